@@ -1,0 +1,85 @@
+// shooter: the game's executable. Headless it runs the loop on a fixed frame time, so a run is a
+// pure function of its arguments; the window front end is not part of this build yet.
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+#include "game/scenes/GameScenes.h"
+
+#ifndef SHOOTER_VERSION
+#define SHOOTER_VERSION "0.0.0"
+#endif
+
+namespace {
+std::atomic<bool> stopRequested{false};
+void OnSignal(int) { stopRequested = true; }
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"shooter: a third-person cover shooter"};
+    app.set_version_flag("--version", std::string("shooter ") + SHOOTER_VERSION);
+
+    bool headless = false;
+    std::optional<long long> frames;
+    int fixedFps = 60;
+    unsigned seed = 1;
+    int scene = 0;
+    std::string logLevel = "info";
+    app.add_flag("--headless", headless, "Run without a window");
+    app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--fixed-fps", fixedFps, "Frames per second of the simulated clock (headless)")
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--seed", seed, "Seed of the game's random source");
+    app.add_option("--scene", scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    app.add_option("--log-level", logLevel, "Least level printed: info, warning or error")
+        ->check(CLI::IsMember({"info", "warning", "error"}));
+    CLI11_PARSE(app, argc, argv);
+
+    engine::Log::SetMinimumLevel(logLevel == "error"     ? engine::LogLevel::Error
+                                 : logLevel == "warning" ? engine::LogLevel::Warning
+                                                         : engine::LogLevel::Info);
+    if (!headless) {
+        std::fprintf(stderr, "The window front end is not in this build; running headless.\n");
+        headless = true;
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::Engine engine(engine::EngineOptions{seed});
+    RegisterGameScenes(engine.scenes());
+    if (!engine.scenes().LoadScene(scene)) {
+        std::fprintf(stderr, "shooter: there is no scene with build index %d\n", scene);
+        return 2;
+    }
+
+    const double frameSeconds = 1.0 / fixedFps;
+    // With no frame limit the headless loop runs in real time until interrupted.
+    const bool paced = !frames.has_value();
+    auto next = std::chrono::steady_clock::now();
+    long long frame = 0;
+    int announcedScene = -2;
+    while (!stopRequested && (!frames || frame < *frames)) {
+        engine.Step(frameSeconds);
+        ++frame;
+        const int active = engine.scenes().GetActiveScene().buildIndex();
+        if (active != announcedScene) {
+            announcedScene = active;
+            fmt::print("scene {}: {}\n", active, engine.scenes().GetActiveScene().name());
+        }
+        if (paced) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(frameSeconds));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    fmt::print("ran {} frames ({:.2f} s of game time)\n", frame, engine.time().time());
+    return 0;
+}

@@ -1,0 +1,102 @@
+#pragma once
+// The loop. One Step is one frame, in this order:
+//   1. input events are applied (actions fire their callbacks)
+//   2. Start of components that became active since the last frame
+//   3. fixed steps as scaled time asks, at most 8 (FixedUpdate hooks, physics-step streams,
+//      the physics step, contact callbacks, tasks waiting for the next physics step)
+//   4. Update hooks, frame streams, due timers, resumed tasks
+//   5. LateUpdate hooks, late-frame streams, tweens
+//   6. end of frame: render, end-of-frame tasks
+//   7. destroys marked this frame, release of disposed objects, a pending scene load
+// Game code reaches the engine through Engine::Current(), set while an Engine lives.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/math/Random.h"
+#include "engine/rx/FrameScheduler.h"
+#include "engine/tasks/TaskScheduler.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+struct EngineOptions {
+    uint32_t seed = 1;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine of this process (the most recently created live one). Throws when there is none.
+    static Engine& Current();
+    static Engine* TryCurrent();
+
+    void Step(double frameSeconds);
+
+    Time& time() { return time_; }
+    FrameScheduler& scheduler() { return scheduler_; }
+    TaskScheduler& tasks() { return tasks_; }
+    SceneManager& scenes() { return scenes_; }
+    Input& input() { return input_; }
+    Random& random() { return Random::Default(); }
+
+    // True while Step runs; false before the first frame and between frames.
+    bool inFrame() const { return inFrame_; }
+    bool isPlaying() const { return true; }
+
+    // Keeps a disposed object's memory until the end of the frame, so an object disposed from
+    // inside its own call stack stays valid until that call returns.
+    void DeferRelease(std::shared_ptr<void> object);
+
+    // Called at the end of each frame by the window build.
+    std::function<void()> onRender;
+
+    // Core side.
+    void MarkForDestroy(GameObject& object);
+    void MarkForDestroy(Component& component);
+    void DestroyNow(GameObject& object);
+    void SuspendAwake() { ++awakeSuspended_; }
+    void ResumeAwake();
+    bool awakeSuspended() const { return awakeSuspended_ > 0; }
+    void QueueBirth(GameObject& object);
+    void QueueStart(Component& component);
+
+private:
+    enum class Hook { FixedUpdate, Update, LateUpdate };
+
+    void RunStarts();
+    void RunHook(Hook hook);
+    void ProcessDestroys();
+    void DestroyComponentNow(Component& component);
+    void CollectLive(std::vector<Component*>& out);
+
+    Engine* previous_;
+    Time time_;
+    FrameScheduler scheduler_{time_};
+    TaskScheduler tasks_{time_};
+    Input input_;
+    SceneManager scenes_{*this};
+
+    bool inFrame_ = false;
+    int awakeSuspended_ = 0;
+    // Weak handles: an entry may be destroyed before its turn comes.
+    std::vector<Ref<GameObject>> unborn_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<GameObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::shared_ptr<void>> released_;
+    std::vector<Component*> hookScratch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject& GameObject::Create(std::string name, Transform* parent) {
+    Engine& engine = Engine::Current();
+    Scene& scene = parent ? parent->gameObject().scene() : engine.scenes().GetActiveScene();
+    return scene.CreateGameObject(std::move(name), parent);
+}
+
+GameObject::GameObject(Token, Engine& engine, Scene& scene, std::string name)
+    : engine_(&engine), scene_(&scene), name_(std::move(name)) {
+    auto transform = std::make_shared<Transform>();
+    transform->gameObject_ = this;
+    transform->isTransform_ = true;
+    transform->awoken_ = true;
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::shared_ptr<Component> component) {
+    component->gameObject_ = this;
+    components_.push_back(std::move(component));
+    if (born_ && activeInHierarchy_ && !IsDestroyed()) WakeComponents();
+}
+
+void GameObject::WakeComponents() {
+    // By index: a hook may add components, which wake on their own as they are attached.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        if (!activeInHierarchy_ || IsDestroyed()) return;
+        Component& c = *components_[i];
+        if (c.isTransform_ || c.IsDestroyed()) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            Guarded("Awake", [&] { c.Awake(); });
+        }
+        if (c.enabled_ && !c.enabledState_ && activeInHierarchy_ && !c.IsDestroyed()) {
+            c.enabledState_ = true;
+            Guarded("OnEnable", [&] { c.OnEnable(); });
+            if (!c.started_) engine_->QueueStart(c);
+        }
+    }
+}
+
+void GameObject::DisableComponents() {
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component& c = *components_[i];
+        if (c.enabledState_) {
+            c.enabledState_ = false;
+            Guarded("OnDisable", [&] { c.OnDisable(); });
+        }
+    }
+}
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    Transform* parent = transform_->parent();
+    const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (born_ && !IsDestroyed()) {
+        if (now) WakeComponents();
+        else DisableComponents();
+    }
+    // A hook above may have re-parented or deactivated things; walk a copy.
+    auto children = transform_->children_;
+    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+}
+
+}  // namespace engine

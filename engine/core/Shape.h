@@ -1,0 +1,18 @@
+#pragma once
+// What a visible part looks like. Builders give one to every visible part; headless runs ignore it.
+#include <string>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+struct Shape {
+    enum class Kind { Box, Sphere, Capsule, Cylinder };
+    Kind kind = Kind::Box;
+    Vector3 size{1, 1, 1};
+    Color color{1, 1, 1, 1};
+    std::string label;
+};
+
+}  // namespace engine

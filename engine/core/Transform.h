@@ -1,0 +1,85 @@
+#pragma once
+// Position, rotation and scale, and the hierarchy. Children are kept in order.
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    Transform() = default;
+
+    // World placement.
+    Vector3 position() const;
+    void SetPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void SetRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    // Local placement.
+    const Vector3& localPosition() const { return localPosition_; }
+    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    const Quaternion& localRotation() const { return localRotation_; }
+    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    const Vector3& localScale() const { return localScale_; }
+    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+
+    // Axes of the world rotation.
+    Vector3 forward() const;
+    Vector3 right() const;
+    Vector3 up() const;
+    void SetForward(const Vector3& f);  // turns so that forward points along f, keeping up as close as possible
+    void SetUp(const Vector3& u);
+
+    Vector3 TransformPoint(const Vector3& local) const;
+    Vector3 InverseTransformPoint(const Vector3& world) const;
+    Vector3 TransformDirection(const Vector3& local) const;
+    Vector3 InverseTransformDirection(const Vector3& world) const;
+    Vector3 TransformVector(const Vector3& local) const;
+    Vector3 InverseTransformVector(const Vector3& world) const;
+
+    void Translate(const Vector3& delta, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space relativeTo = Space::Self);
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vector3::up);
+    void LookAt(const Transform& target, const Vector3& worldUp = Vector3::up) { LookAt(target.position(), worldUp); }
+
+    // Hierarchy. A child marked for destruction is no longer enumerated.
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform& root();
+    int childCount() const;
+    Transform* GetChild(int index) const;       // nullptr when out of range
+    std::vector<Transform*> children() const;   // enumerable children, in order
+    Transform* Find(std::string_view path) const;  // direct child by name, or a "a/b/c" path
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+    bool IsChildOf(const Transform& ancestor) const;  // true for itself too
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Scene;
+
+    Vector3 localPosition_{};
+    Quaternion localRotation_ = Quaternion::identity;
+    Vector3 localScale_{1, 1, 1};
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;  // every child, including those marked for destruction
+};
+
+}  // namespace engine
