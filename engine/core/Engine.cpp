@@ -15,7 +15,8 @@ struct FrameFlag {
 };
 }  // namespace
 
-Engine::Engine(EngineOptions options) : previous_(current) {
+Engine::Engine(EngineOptions options)
+    : previous_(current), prefs_(options.saveDir), data_(time_, scheduler_, options.dataDir) {
     current = this;
     Random::Default().Seed(options.seed);
 }
@@ -27,6 +28,7 @@ Engine::~Engine() {
     tasks_.CancelAll();
     scheduler_.Clear();
     released_.clear();
+    prefs_.Save();
     current = previous_;
 }
 
@@ -69,6 +71,7 @@ void Engine::Step(double frameSeconds) {
     scenes_.CompletePendingLoad();
     ProcessDestroys();  // what the load's destruction hooks asked for
     released_.clear();
+    prefs_.FlushIfDirty();
 }
 
 void Engine::DeferRelease(std::shared_ptr<void> object) {

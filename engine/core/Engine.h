@@ -7,17 +7,24 @@
 //   4. Update hooks, frame streams, due timers, resumed tasks
 //   5. LateUpdate hooks, late-frame streams, tweens
 //   6. end of frame: render, end-of-frame tasks
-//   7. destroys marked this frame, release of disposed objects, a pending scene load
+//   7. destroys marked this frame, release of disposed objects, a pending scene load, then the
+//      preferences changed during the frame are written
 // Game code reaches the engine through Engine::Current(), set while an Engine lives.
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
+#include "engine/console/DebugConsole.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
+#include "engine/data/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/rx/FrameScheduler.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
@@ -28,7 +35,16 @@ class Component;
 class GameObject;
 
 struct EngineOptions {
+    // Constructors rather than an aggregate: with more members, EngineOptions{seed} would warn
+    // about the ones left out (-Wmissing-field-initializers).
+    EngineOptions() = default;
+    explicit EngineOptions(uint32_t seed_) : seed(seed_) {}
+
     uint32_t seed = 1;
+    // Folder of prefs.json; none keeps preferences in memory only.
+    std::optional<std::filesystem::path> saveDir;
+    // The shipped data folder; none looks for it next to the executable (see DataFolder::Locate).
+    std::optional<std::filesystem::path> dataDir;
 };
 
 class Engine {
@@ -50,6 +66,10 @@ public:
     SceneManager& scenes() { return scenes_; }
     Input& input() { return input_; }
     Random& random() { return Random::Default(); }
+    Prefs& prefs() { return prefs_; }
+    DataFolder& data() { return data_; }
+    DebugConsole& console() { return console_; }
+    AudioSystem& audio() { return audio_; }
 
     // True while Step runs; false before the first frame and between frames.
     bool inFrame() const { return inFrame_; }
@@ -86,6 +106,11 @@ private:
     FrameScheduler scheduler_{time_};
     TaskScheduler tasks_{time_};
     Input input_;
+    // Before the scenes, so that destruction hooks at shutdown can still use them.
+    Prefs prefs_;
+    DataFolder data_;
+    DebugConsole console_;
+    AudioSystem audio_{time_, &data_};
     SceneManager scenes_{*this};
 
     bool inFrame_ = false;

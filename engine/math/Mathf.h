@@ -68,7 +68,7 @@ struct Mathf {
     // Relative comparison for values that went through arithmetic.
     static bool Approximately(float a, float b);
 
-    // Wraps t into [0, length).
+    // Wraps t into [0, length); a zero length gives 0.
     static float Repeat(float t, float length);
     // Bounces t between 0 and length.
     static float PingPong(float t, float length);

@@ -221,8 +221,9 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     const float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
-    return SlerpUnclamped(from, to, Mathf::Min(1.0f, maxDegreesDelta / angle));
+    // On arrival return to itself, so callers can stop on an exact match.
+    if (angle == 0.0f || maxDegreesDelta >= angle) return to;
+    return SlerpUnclamped(from, to, maxDegreesDelta / angle);
 }
 
 Quaternion Quaternion::normalized() const { return ToFloat(NormalizeOrIdentity(ToDouble(*this))); }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -127,7 +128,7 @@ TEST(MathfBasicsTest, EdgeCasesOfTheSmallHelpers) {
     EXPECT_EQ(Mathf::InverseLerp(5.0f, 5.0f, 5.0f), 0.0f);
     EXPECT_EQ(Mathf::Clamp(5, 0, 3), 3);
     EXPECT_EQ(Mathf::Clamp01(-0.1f), 0.0f);
-    EXPECT_EQ(Mathf::Min({}), 0.0f);
+    EXPECT_EQ(Mathf::Min(std::initializer_list<float>{}), 0.0f);
     EXPECT_EQ(Mathf::Max({3, 9, -2}), 9);
     EXPECT_EQ(Mathf::Min({3.0f, 9.0f, -2.0f}), -2.0f);
     EXPECT_EQ(Mathf::Abs(std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
@@ -231,6 +232,20 @@ TEST_F(MathfSmoothDampTest, ConvergesMonotonicallyWithoutOvershoot) {
         }
         EXPECT_NEAR(path.back(), c.target, 1e-3f);
         EXPECT_TRUE(std::isfinite(velocity));
+    }
+}
+
+TEST_F(MathfSmoothDampTest, ArrivingFastLandsOnTheTargetInsteadOfPassingIt) {
+    // Already rushing towards a close target (e.g. the target just stopped): the raw spring
+    // would carry past it; the follow must stop dead there.
+    for (float speed : {20.0f, 100.0f}) {
+        float x = 0.0f, v = speed;
+        for (int i = 0; i < 120; ++i) {
+            x = Mathf::SmoothDamp(x, 1.0f, v, 0.3f, Mathf::Infinity, 1.0f / 60.0f);
+            ASSERT_LE(x, 1.0f) << "speed " << speed << " frame " << i;
+        }
+        EXPECT_EQ(x, 1.0f) << "speed " << speed;
+        EXPECT_EQ(v, 0.0f) << "speed " << speed;
     }
 }
 

@@ -1,0 +1,368 @@
+#include "engine/prefs/Prefs.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <iterator>
+
+#include <fmt/format.h>
+
+#include "engine/log/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string ErrnoText() { return std::strerror(errno); }
+
+fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
+    fs::path out = p;
+    out += std::string(suffix);
+    return out;
+}
+
+// The shortest decimal that reads back as the same float, so the file shows 0.3 and not
+// 0.30000001192092896.
+json FloatToJson(float value) {
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
+    return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+}
+
+std::optional<float> FloatFromJson(const json& j) {
+    if (j.is_number()) {
+        // Beyond float range is not something we wrote (and the cast would be undefined).
+        const double d = j.get<double>();
+        if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+        return static_cast<float>(d);
+    }
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        if (s == "nan") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "inf") return std::numeric_limits<float>::infinity();
+        if (s == "-inf") return -std::numeric_limits<float>::infinity();
+    }
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool FsyncPath(const fs::path& path, int flags) {
+    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+    ::close(fd);
+    return ok;
+}
+
+// Renames a bad file to <name>.corrupt-<n> with the first free n. Returns the new path.
+std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
+    std::error_code ec;
+    for (int n = 1; n < 10000; ++n) {
+        fs::path target = WithSuffix(path, fmt::format(".corrupt-{}", n));
+        if (fs::exists(target, ec)) continue;
+        fs::rename(path, target, ec);
+        if (ec) {
+            error = ec.message();
+            return std::nullopt;
+        }
+        return target;
+    }
+    error = "too many files moved aside already";
+    return std::nullopt;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::optional<fs::path> folder) : folder_(std::move(folder)) {
+    if (folder_) Load();
+}
+
+Prefs::~Prefs() { Save(); }
+
+std::optional<fs::path> Prefs::DefaultFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "shooter";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
+    }
+    if (home && *home) return fs::path(home) / ".local" / "share" / "shooter";
+    return std::nullopt;
+}
+
+fs::path Prefs::file() const { return folder_ ? *folder_ / kFileName : fs::path(); }
+
+int Prefs::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float Prefs::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void Prefs::SetInt(std::string_view key, int value) { Put(key, value); }
+void Prefs::SetFloat(std::string_view key, float value) { Put(key, value); }
+void Prefs::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
+
+bool Prefs::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Prefs::Put(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        // Bitwise for floats would be stricter, but == treats NaN as a change, which only costs a write.
+        if (it->second == value) return;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    dirty_ = folder_.has_value();
+    retryBlocked_ = false;
+}
+
+void Prefs::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = folder_.has_value();
+    retryBlocked_ = false;
+}
+
+void Prefs::DeleteAll() {
+    if (values_.empty()) return;
+    values_.clear();
+    dirty_ = folder_.has_value();
+    retryBlocked_ = false;
+}
+
+void Prefs::Save() {
+    if (!folder_ || !dirty_) return;
+    if (Write()) {
+        dirty_ = false;
+        retryBlocked_ = false;
+    } else {
+        retryBlocked_ = true;
+    }
+}
+
+void Prefs::FlushIfDirty() {
+    if (retryBlocked_) return;
+    Save();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
+bool Prefs::TryLoad(const fs::path& path, bool& corrupt) {
+    corrupt = false;
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
+        Log::Error("[Prefs] cannot read {}", path.string());
+        return false;
+    }
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // The parser's own message quotes the text it choked on, which may be a value: only the offset.
+        Log::Warning("[Prefs] {} does not parse (error near byte {})", path.string(), e.byte);
+        corrupt = true;
+        return false;
+    }
+    if (!root.is_object()) {
+        Log::Warning("[Prefs] {} does not hold an object", path.string());
+        corrupt = true;
+        return false;
+    }
+
+    std::map<std::string, Value, std::less<>> loaded;
+    for (auto& [key, entry] : root.items()) {
+        std::optional<Value> value;
+        if (entry.is_object() && entry.size() == 1) {
+            if (auto i = entry.find("int"); i != entry.end() && i->is_number_integer()) {
+                // Out-of-range numbers were not written by us; treat them like any foreign entry.
+                if (i->is_number_unsigned() ? i->get<uint64_t>() <= uint64_t(std::numeric_limits<int>::max())
+                                            : (i->get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                               i->get<int64_t>() <= std::numeric_limits<int>::max()))
+                    value = Value(static_cast<int>(i->get<int64_t>()));
+            } else if (auto f = entry.find("float"); f != entry.end()) {
+                if (auto v = FloatFromJson(*f)) value = Value(*v);
+            } else if (auto s = entry.find("string"); s != entry.end() && s->is_string()) {
+                value = Value(s->get<std::string>());
+            }
+        }
+        if (value) {
+            loaded.emplace(key, std::move(*value));
+        } else {
+            Log::Warning("[Prefs] {}: ignored key '{}' (not a stored int, float or string)", path.string(), key);
+        }
+    }
+    values_ = std::move(loaded);
+    return true;
+}
+
+void Prefs::Load() {
+    const fs::path main = file();
+    const fs::path backup = WithSuffix(main, ".bak");
+    std::error_code ec;
+    bool troubled = false;
+
+    if (fs::exists(main, ec)) {
+        bool corrupt = false;
+        if (TryLoad(main, corrupt)) {
+            fileIsGood_ = true;
+            return;
+        }
+        troubled = true;
+        if (corrupt) {
+            std::string error;
+            if (auto aside = MoveAside(main, error)) {
+                Log::Warning("[Prefs] moved {} aside to {}", main.string(), aside->filename().string());
+            } else {
+                Log::Error("[Prefs] could not move {} aside: {}", main.string(), error);
+            }
+        }
+    } else if (fs::exists(backup, ec)) {
+        Log::Warning("[Prefs] {} is missing but a backup exists", main.string());
+        troubled = true;
+    }
+
+    if (troubled && fs::exists(backup, ec)) {
+        bool corrupt = false;
+        if (TryLoad(backup, corrupt)) {
+            Log::Warning("[Prefs] loaded the backup {}", backup.string());
+            dirty_ = true;  // put a good prefs.json back at the first flush
+            return;
+        }
+        if (corrupt) {
+            std::string error;
+            if (auto aside = MoveAside(backup, error)) {
+                Log::Warning("[Prefs] moved {} aside to {}", backup.string(), aside->filename().string());
+            } else {
+                Log::Error("[Prefs] could not move {} aside: {}", backup.string(), error);
+            }
+        }
+    }
+    if (troubled) Log::Error("[Prefs] starting from default preferences");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+void Prefs::ReportWriteFailure(const std::string& what) {
+    if (failureLogged_) return;
+    failureLogged_ = true;
+    Log::Error("[Prefs] cannot write {}: {}; keeping preferences in memory and retrying on the next change", file().string(),
+               what);
+}
+
+bool Prefs::Write() {
+    const fs::path main = file();
+    const fs::path tmp = WithSuffix(main, ".tmp");
+    const fs::path backup = WithSuffix(main, ".bak");
+    std::error_code ec;
+
+    fs::create_directories(*folder_, ec);
+    if (ec) {
+        ReportWriteFailure(fmt::format("cannot create the folder ({})", ec.message()));
+        return false;
+    }
+
+    json root = json::object();
+    for (const auto& [key, value] : values_) {
+        if (const int* i = std::get_if<int>(&value)) root[key] = {{"int", *i}};
+        else if (const float* f = std::get_if<float>(&value)) root[key] = {{"float", FloatToJson(*f)}};
+        else root[key] = {{"string", std::get<std::string>(value)}};
+    }
+    // Invalid UTF-8 in a string is replaced rather than thrown: a setting must never stop a save.
+    const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+
+    // 0600: values can be secrets.
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        ReportWriteFailure(ErrnoText());
+        return false;
+    }
+    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+    std::string error = ok ? "" : ErrnoText();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = ErrnoText();
+    }
+    auto fail = [&](const std::string& what) {
+        fs::remove(tmp, ec);
+        ReportWriteFailure(what);
+        return false;
+    };
+    if (!ok) return fail(error);
+
+    if (fs::exists(main, ec)) {
+        if (fileIsGood_) {
+            // A hard link keeps the old file whole under the backup name without copying it; the
+            // rename below then points prefs.json at the new one.
+            const fs::path backupTmp = WithSuffix(backup, ".tmp");
+            fs::remove(backupTmp, ec);
+            fs::create_hard_link(main, backupTmp, ec);
+            if (ec) {
+                fs::copy_file(main, backupTmp, fs::copy_options::overwrite_existing, ec);
+                if (!ec && !FsyncPath(backupTmp, O_RDONLY)) ec = std::error_code(errno, std::generic_category());
+            }
+            if (!ec) fs::rename(backupTmp, backup, ec);
+            if (ec) Log::Warning("[Prefs] could not keep a backup of {}: {}", main.string(), ec.message());
+        } else {
+            // Something we could not read or parse earlier: keep it rather than overwrite it.
+            std::string asideError;
+            if (!MoveAside(main, asideError)) return fail("cannot move the old file aside (" + asideError + ")");
+        }
+    }
+
+    fs::rename(tmp, main, ec);
+    if (ec) return fail(ec.message());
+    FsyncPath(*folder_, O_RDONLY | O_DIRECTORY);
+    fileIsGood_ = true;
+    if (failureLogged_) {
+        failureLogged_ = false;
+        Log::Info("[Prefs] {} written again", main.string());
+    }
+    return true;
+}
+
+}  // namespace engine

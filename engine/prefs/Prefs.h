@@ -1,0 +1,72 @@
+#pragma once
+// The preference store: ints, floats and strings by key, kept in one JSON file (prefs.json) in a
+// folder, or only in memory. Changes are written when the engine flushes at the end of the frame
+// and at shutdown, atomically (temporary file, fsync, rename, folder fsync); the file being replaced
+// is kept as prefs.json.bak. A file that does not parse is moved aside, never deleted.
+//
+// Values can hold secrets: the log names files and keys, never values.
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Prefs {
+public:
+    static constexpr const char* kFileName = "prefs.json";
+
+    // No folder: purely in memory, nothing is ever written. With a folder: loads prefs.json from it
+    // (created on the first write if missing).
+    explicit Prefs(std::optional<std::filesystem::path> folder = std::nullopt);
+    ~Prefs();  // saves unsaved changes
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // $XDG_DATA_HOME/shooter, else ~/.local/share/shooter; none when neither can be found.
+    static std::optional<std::filesystem::path> DefaultFolder();
+
+    // A key holding another kind reads as the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes now if there are unsaved changes.
+    void Save();
+    // The engine's end-of-frame call. After a failed write it waits for the next change before
+    // trying again, so an unwritable folder costs nothing per frame.
+    void FlushIfDirty();
+
+    bool inMemory() const { return !folder_; }
+    bool dirty() const { return dirty_; }
+    const std::optional<std::filesystem::path>& folder() const { return folder_; }
+    // The file path (empty in memory).
+    std::filesystem::path file() const;
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    void Put(std::string_view key, Value value);
+    void Load();
+    bool TryLoad(const std::filesystem::path& path, bool& corrupt);
+    bool Write();
+    void ReportWriteFailure(const std::string& what);
+
+    std::optional<std::filesystem::path> folder_;
+    std::map<std::string, Value, std::less<>> values_;
+    bool dirty_ = false;
+    bool retryBlocked_ = false;   // the last write failed; wait for a change
+    bool failureLogged_ = false;  // one error line per run of failures
+    bool fileIsGood_ = false;     // prefs.json on disk is one we loaded or wrote, so worth a backup
+};
+
+}  // namespace engine

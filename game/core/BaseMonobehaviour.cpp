@@ -1,0 +1,5 @@
+#include "game/core/BaseMonobehaviour.h"
+
+void BaseMonobehaviour::Awake() {}
+
+void BaseMonobehaviour::OnDestroy() {}

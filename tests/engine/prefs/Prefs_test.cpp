@@ -1,0 +1,412 @@
+#include "engine/prefs/Prefs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/log/Log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Values written in these tests contain this marker, so a log line that leaks a value is easy to spot.
+constexpr const char* kSecret = "s3cret";
+
+struct TempFolder {
+    fs::path path;
+    TempFolder() {
+        static int counter = 0;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        path = fs::temp_directory_path() /
+               ("shooter-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + test->name());
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void Spit(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The file's content as JSON, or none when it is missing.
+std::optional<json> OnDisk(const fs::path& folder) {
+    const fs::path p = folder / "prefs.json";
+    if (!fs::exists(p)) return std::nullopt;
+    return json::parse(Slurp(p));
+}
+
+EngineOptions WithSaveDir(const fs::path& dir) {
+    EngineOptions options;
+    options.saveDir = dir;
+    return options;
+}
+
+// Restores an environment variable when the test ends.
+struct EnvOverride {
+    std::string name;
+    std::optional<std::string> old;
+    EnvOverride(std::string n, const char* value) : name(std::move(n)) {
+        if (const char* v = std::getenv(name.c_str())) old = v;
+        if (value) ::setenv(name.c_str(), value, 1);
+        else ::unsetenv(name.c_str());
+    }
+    ~EnvOverride() {
+        if (old) ::setenv(name.c_str(), old->c_str(), 1);
+        else ::unsetenv(name.c_str());
+    }
+};
+
+}  // namespace
+
+class PrefsTest : public ::testing::Test {
+protected:
+    PrefsTest() { Log::SetConsoleEnabled(false); }
+    ~PrefsTest() override {
+        for (const auto& line : log_.lines())
+            EXPECT_EQ(line.text.find(kSecret), std::string::npos) << "a value leaked into the log: " << line.text;
+        Log::SetConsoleEnabled(true);
+    }
+
+    bool Logged(std::string_view part) const {
+        for (const auto& line : log_.lines())
+            if (line.text.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    fs::path File() const { return dir_.path / "prefs.json"; }
+    fs::path Backup() const { return dir_.path / "prefs.json.bak"; }
+
+    TempFolder dir_;
+    LogCapture log_;
+};
+
+// --- values and kinds ---------------------------------------------------------------------------
+
+TEST_F(PrefsTest, EveryKindReadsBackAsTheSameKindAfterAReload) {
+    const float inf = std::numeric_limits<float>::infinity();
+    {
+        Prefs p(dir_.path);
+        p.SetInt("first_start", 0);
+        p.SetInt("min", std::numeric_limits<int>::min());
+        p.SetInt("max", std::numeric_limits<int>::max());
+        p.SetFloat("whole", 2.0f);
+        p.SetFloat("sens", 0.3f);
+        p.SetFloat("tiny", -1e-30f);
+        p.SetFloat("far", inf);
+        p.SetString("name", "Ann \"the\" \xC3\xA9");
+        p.SetString("empty", "");
+        p.Save();
+    }
+    Prefs p(dir_.path);
+    EXPECT_EQ(p.GetInt("first_start", 1), 0);
+    EXPECT_EQ(p.GetInt("min"), std::numeric_limits<int>::min());
+    EXPECT_EQ(p.GetInt("max"), std::numeric_limits<int>::max());
+    EXPECT_EQ(p.GetFloat("whole"), 2.0f);
+    EXPECT_EQ(p.GetFloat("sens"), 0.3f);
+    EXPECT_EQ(p.GetFloat("tiny"), -1e-30f);
+    EXPECT_EQ(p.GetFloat("far"), inf);
+    EXPECT_EQ(p.GetString("name"), "Ann \"the\" \xC3\xA9");
+    EXPECT_TRUE(p.HasKey("empty"));
+    EXPECT_EQ(p.GetString("empty", "x"), "");
+
+    // The kinds are in the file itself: a whole float stays a float, and floats are written short.
+    const json j = *OnDisk(dir_.path);
+    EXPECT_TRUE(j["first_start"]["int"].is_number_integer());
+    EXPECT_TRUE(j["whole"]["float"].is_number_float());
+    EXPECT_NE(Slurp(File()).find("0.3\n"), std::string::npos) << Slurp(File());
+}
+
+TEST_F(PrefsTest, AKeyOfAnotherKindOrAMissingKeyReadsAsTheDefault) {
+    Prefs p;  // in memory
+    p.SetInt("i", 5);
+    p.SetFloat("f", 1.5f);
+    p.SetString("s", "x");
+    EXPECT_EQ(p.GetFloat("i", 9.0f), 9.0f);
+    EXPECT_EQ(p.GetString("i", "d"), "d");
+    EXPECT_EQ(p.GetInt("f", 7), 7);
+    EXPECT_EQ(p.GetInt("s", 7), 7);
+    EXPECT_EQ(p.GetInt("missing"), 0);
+    EXPECT_EQ(p.GetString("missing"), "");
+    EXPECT_FALSE(p.HasKey("missing"));
+
+    // Setting another kind replaces the value.
+    p.SetString("i", "now text");
+    EXPECT_EQ(p.GetInt("i", -1), -1);
+    EXPECT_EQ(p.GetString("i"), "now text");
+}
+
+TEST_F(PrefsTest, DeletesAreSavedToo) {
+    {
+        Prefs p(dir_.path);
+        p.SetInt("a", 1);
+        p.SetInt("b", 2);
+        p.Save();
+        p.DeleteKey("a");
+        EXPECT_FALSE(p.HasKey("a"));
+    }
+    {
+        Prefs p(dir_.path);
+        EXPECT_FALSE(p.HasKey("a"));
+        EXPECT_EQ(p.GetInt("b"), 2);
+        p.DeleteAll();
+    }
+    Prefs p(dir_.path);
+    EXPECT_FALSE(p.HasKey("b"));
+    EXPECT_EQ(*OnDisk(dir_.path), json::object());
+}
+
+// --- when it writes -----------------------------------------------------------------------------
+
+TEST_F(PrefsTest, AChangeReachesTheDiskAtTheEndOfItsFrameAndNotBefore) {
+    Engine engine(WithSaveDir(dir_.path));
+    std::optional<bool> onDiskInsideTheFrame;
+    auto sub = engine.scheduler().EveryUpdate().Subscribe([&](const int64_t& frame) {
+        if (frame != 2) return;
+        engine.prefs().SetString("token", std::string(kSecret) + "-1");
+        onDiskInsideTheFrame = OnDisk(dir_.path).has_value();
+    });
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(OnDisk(dir_.path)) << "nothing changed in frame 1";
+    engine.Step(1.0 / 60);
+    ASSERT_TRUE(onDiskInsideTheFrame.has_value());
+    EXPECT_FALSE(*onDiskInsideTheFrame);
+    ASSERT_TRUE(OnDisk(dir_.path));
+    EXPECT_EQ((*OnDisk(dir_.path))["token"]["string"], std::string(kSecret) + "-1");
+
+    // A change between frames belongs to the next frame.
+    engine.prefs().SetInt("level", 3);
+    EXPECT_FALSE(OnDisk(dir_.path)->contains("level"));
+    engine.Step(1.0 / 60);
+    EXPECT_TRUE(OnDisk(dir_.path)->contains("level"));
+    sub->Dispose();
+}
+
+TEST_F(PrefsTest, AFrameWithoutARealChangeWritesNothing) {
+    Engine engine(WithSaveDir(dir_.path));
+    engine.prefs().SetInt("level", 3);
+    engine.Step(1.0 / 60);
+    ASSERT_TRUE(fs::exists(File()));
+    fs::remove(File());
+
+    engine.Step(1.0 / 60);
+    engine.prefs().SetInt("level", 3);  // same value
+    engine.Step(1.0 / 60);
+    EXPECT_FALSE(fs::exists(File()));
+}
+
+TEST_F(PrefsTest, ShutdownSavesWhatTheLastFrameDidNotWrite) {
+    {
+        Engine engine(WithSaveDir(dir_.path));
+        engine.Step(1.0 / 60);
+        engine.prefs().SetInt("quit", 1);
+    }
+    {
+        Prefs p(dir_.path);
+        EXPECT_EQ(p.GetInt("quit"), 1);
+        p.SetInt("quit", 2);  // a plain store saves when it goes away
+    }
+    EXPECT_EQ((*OnDisk(dir_.path))["quit"]["int"], 2);
+}
+
+TEST_F(PrefsTest, TheFileBeingReplacedIsKeptAsTheBackup) {
+    Prefs p(dir_.path);
+    p.SetInt("a", 1);
+    p.Save();
+    EXPECT_FALSE(fs::exists(Backup())) << "there was nothing to keep before the first save";
+    const std::string first = Slurp(File());
+
+    p.SetInt("a", 2);
+    p.Save();
+    ASSERT_TRUE(fs::exists(Backup()));
+    EXPECT_EQ(Slurp(Backup()), first);
+    EXPECT_EQ((*OnDisk(dir_.path))["a"]["int"], 2);
+
+    p.SetInt("a", 3);
+    p.Save();
+    EXPECT_EQ(json::parse(Slurp(Backup()))["a"]["int"], 2);
+    EXPECT_FALSE(fs::exists(dir_.path / "prefs.json.tmp"));
+    EXPECT_FALSE(fs::exists(dir_.path / "prefs.json.bak.tmp"));
+}
+
+TEST_F(PrefsTest, AMissingFolderIsCreated) {
+    const fs::path deep = dir_.path / "a" / "b";
+    {
+        Prefs p(deep);
+        p.SetInt("x", 1);
+    }
+    EXPECT_TRUE(fs::exists(deep / "prefs.json"));
+}
+
+// --- damaged files ------------------------------------------------------------------------------
+
+TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheBackupIsUsed) {
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"cut short", std::string(R"({"token": {"string": ")") + kSecret + "-new"},
+        {"not an object", std::string(R"([")") + kSecret + R"("])"},
+        {"empty", ""},
+        {"not JSON", std::string(kSecret) + " garbage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const std::string backup = std::string(R"({"token": {"string": ")") + kSecret + R"(-old"}})";
+        Spit(dir.path / "prefs.json", c.text);
+        Spit(dir.path / "prefs.json.bak", backup);
+        log_.Clear();
+
+        Prefs p(dir.path);
+        EXPECT_EQ(p.GetString("token"), std::string(kSecret) + "-old");
+        ASSERT_TRUE(fs::exists(dir.path / "prefs.json.corrupt-1")) << "moved aside, never deleted";
+        EXPECT_EQ(Slurp(dir.path / "prefs.json.corrupt-1"), c.text);
+        EXPECT_TRUE(Logged("aside to prefs.json.corrupt-1"));
+        EXPECT_TRUE(Logged("loaded the backup"));
+
+        // The next flush puts a good prefs.json back, and the backup is left as it was.
+        p.FlushIfDirty();
+        EXPECT_EQ((*OnDisk(dir.path))["token"]["string"], std::string(kSecret) + "-old");
+        EXPECT_EQ(Slurp(dir.path / "prefs.json.bak"), backup);
+    }
+}
+
+TEST_F(PrefsTest, EachDamagedFileGetsItsOwnName) {
+    Spit(File(), "{");
+    { Prefs p(dir_.path); }
+    Spit(File(), "{{");
+    { Prefs p(dir_.path); }
+    EXPECT_EQ(Slurp(dir_.path / "prefs.json.corrupt-1"), "{");
+    EXPECT_EQ(Slurp(dir_.path / "prefs.json.corrupt-2"), "{{");
+}
+
+TEST_F(PrefsTest, ADamagedFileAndADamagedBackupGiveTheDefaults) {
+    Spit(File(), std::string("{\"a\": \"") + kSecret);
+    Spit(Backup(), std::string("[\"") + kSecret + "\"]");
+    Prefs p(dir_.path);
+    EXPECT_FALSE(p.HasKey("a"));
+    EXPECT_EQ(p.GetInt("first_start", 1), 1);
+    EXPECT_TRUE(fs::exists(dir_.path / "prefs.json.corrupt-1"));
+    EXPECT_TRUE(fs::exists(dir_.path / "prefs.json.bak.corrupt-1"));
+    EXPECT_TRUE(log_.Contains("[Prefs] starting from default preferences"));
+
+    // A fresh start writes a fresh file, and there is no stale backup to keep.
+    p.SetInt("first_start", 0);
+    p.Save();
+    EXPECT_EQ((*OnDisk(dir_.path))["first_start"]["int"], 0);
+    EXPECT_FALSE(fs::exists(Backup()));
+}
+
+TEST_F(PrefsTest, AMissingFileWithABackupUsesTheBackup) {
+    Spit(Backup(), R"({"a": {"int": 4}})");
+    Prefs p(dir_.path);
+    EXPECT_EQ(p.GetInt("a"), 4);
+    EXPECT_TRUE(Logged("is missing but a backup exists"));
+}
+
+TEST_F(PrefsTest, EntriesOfAnUnknownShapeAreSkippedByKey) {
+    Spit(File(), std::string(R"({"good": {"int": 1},
+                                 "wrongKind": {"int": ")") + kSecret + R"("},
+                                 "tooBig": {"int": 99999999999},
+                                 "hugeFloat": {"float": 1e300},
+                                 "bare": ")" + kSecret + R"(",
+                                 "two": {"int": 1, "float": 2.0}})");
+    Prefs p(dir_.path);
+    EXPECT_EQ(p.GetInt("good"), 1);
+    for (const char* key : {"wrongKind", "tooBig", "hugeFloat", "bare", "two"}) {
+        EXPECT_FALSE(p.HasKey(key)) << key;
+        EXPECT_TRUE(Logged(std::string("ignored key '") + key + "'")) << key;
+    }
+    EXPECT_FALSE(fs::exists(dir_.path / "prefs.json.corrupt-1")) << "the file itself was fine";
+}
+
+// --- an unwritable folder -----------------------------------------------------------------------
+
+TEST_F(PrefsTest, AnUnwritableFolderLogsOnceKeepsValuesAndRetriesOnTheNextChange) {
+    // A regular file where a folder should be stops even root from creating the folder.
+    const fs::path blocker = dir_.path / "blocker";
+    Spit(blocker, "");
+    Prefs p(blocker / "save");
+
+    p.SetString("token", std::string(kSecret) + "-1");
+    p.FlushIfDirty();
+    p.FlushIfDirty();
+    p.SetInt("level", 2);
+    p.FlushIfDirty();
+    p.Save();
+    EXPECT_EQ(log_.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(Logged("cannot write"));
+    EXPECT_EQ(p.GetInt("level"), 2);
+    EXPECT_TRUE(p.dirty());
+
+    fs::remove(blocker);
+    p.FlushIfDirty();
+    EXPECT_FALSE(fs::exists(blocker / "save" / "prefs.json")) << "no retry until something changes";
+    p.SetInt("level", 3);
+    p.FlushIfDirty();
+    ASSERT_TRUE(OnDisk(blocker / "save"));
+    EXPECT_EQ((*OnDisk(blocker / "save"))["level"]["int"], 3);
+    EXPECT_EQ((*OnDisk(blocker / "save"))["token"]["string"], std::string(kSecret) + "-1");
+    EXPECT_TRUE(Logged("written again"));
+    EXPECT_FALSE(p.dirty());
+}
+
+// --- where it lives -----------------------------------------------------------------------------
+
+TEST_F(PrefsTest, WithoutAFolderNothingIsWrittenAnywhere) {
+    EnvOverride xdg("XDG_DATA_HOME", dir_.path.c_str());
+    EnvOverride home("HOME", dir_.path.c_str());
+    {
+        Engine engine;
+        engine.prefs().SetInt("first_start", 0);
+        engine.Step(1.0 / 60);
+        EXPECT_TRUE(engine.prefs().inMemory());
+        EXPECT_EQ(engine.prefs().GetInt("first_start", 1), 0);
+    }
+    EXPECT_TRUE(fs::is_empty(dir_.path));
+}
+
+TEST_F(PrefsTest, TheDefaultFolderFollowsXdgDataHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<fs::path> expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/ann", fs::path("/data/xdg/shooter")},
+        {nullptr, "/home/ann", fs::path("/home/ann/.local/share/shooter")},
+        {"", "/home/ann", fs::path("/home/ann/.local/share/shooter")},
+        {"relative/dir", "/home/ann", fs::path("/home/ann/.local/share/shooter")},  // not absolute: ignored
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
+        EnvOverride xdg("XDG_DATA_HOME", c.xdg);
+        EnvOverride home("HOME", c.home);
+        EXPECT_EQ(Prefs::DefaultFolder(), c.expected);
+    }
+}
