@@ -7,7 +7,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/core/Engine.h"
@@ -21,6 +25,28 @@
 namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
+
+// Lines typed on stdin, handed to the debug console between frames.
+class ConsoleFeed {
+public:
+    void Start() {
+        std::thread([this] {
+            std::string line;
+            while (std::getline(std::cin, line)) {
+                std::lock_guard lock(mutex_);
+                lines_.push_back(line);
+            }
+        }).detach();
+    }
+    std::deque<std::string> Take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::deque<std::string> lines_;
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,17 +54,24 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("shooter ") + SHOOTER_VERSION);
 
     bool headless = false;
+    bool console = false;
     std::optional<long long> frames;
     int fixedFps = 60;
     unsigned seed = 1;
     int scene = 0;
     std::string logLevel = "info";
+    std::optional<std::string> saveDir;
+    std::optional<std::string> dataDir;
     app.add_flag("--headless", headless, "Run without a window");
-    app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    app.add_option("--frames", frames, "Stop after this many frames")->check(CLI::Range(1LL, 1000000000LL));
     app.add_option("--fixed-fps", fixedFps, "Frames per second of the simulated clock (headless)")
         ->check(CLI::Range(1, 1000));
     app.add_option("--seed", seed, "Seed of the game's random source");
     app.add_option("--scene", scene, "Build index of the first scene")->check(CLI::NonNegativeNumber);
+    app.add_option("--save-dir", saveDir, "Folder of the save (default: $XDG_DATA_HOME/shooter)");
+    app.add_option("--data-dir", dataDir, "Folder of the shipped data (default: found next to the executable)")
+        ->check(CLI::ExistingDirectory);
+    app.add_flag("--console", console, "Read debug-console commands from standard input");
     app.add_option("--log-level", logLevel, "Least level printed: info, warning or error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
     CLI11_PARSE(app, argc, argv);
@@ -54,12 +87,20 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    engine::Engine engine(engine::EngineOptions{seed});
+    engine::EngineOptions options(seed);
+    options.saveDir = saveDir ? std::optional<std::filesystem::path>(*saveDir) : engine::Prefs::DefaultFolder();
+    if (dataDir) options.dataDir = *dataDir;
+    engine::Engine engine(options);
     RegisterGameScenes(engine.scenes());
     if (!engine.scenes().LoadScene(scene)) {
         std::fprintf(stderr, "shooter: there is no scene with build index %d\n", scene);
         return 2;
     }
+    fmt::print("save: {}\n", engine.prefs().inMemory() ? std::string("in memory only") : engine.prefs().file().string());
+    fmt::print("data: {}\n", engine.data().root().string());
+
+    ConsoleFeed feed;
+    if (console) feed.Start();
 
     const double frameSeconds = 1.0 / fixedFps;
     // With no frame limit the headless loop runs in real time until interrupted.
@@ -68,6 +109,8 @@ int main(int argc, char** argv) {
     long long frame = 0;
     int announcedScene = -2;
     while (!stopRequested && (!frames || frame < *frames)) {
+        if (console)
+            for (const std::string& line : feed.Take()) fmt::print("> {}\n{}\n", line, engine.console().Execute(line));
         engine.Step(frameSeconds);
         ++frame;
         const int active = engine.scenes().GetActiveScene().buildIndex();

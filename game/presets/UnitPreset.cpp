@@ -7,20 +7,6 @@
 #include "game/presets/StrategyPresetCollection.h"
 #include "game/presets/WeaponPresetCollection.h"
 
-void ReadPreset(const nlohmann::json& j, MolotovPreset& out) {
-    engine::Read(j, "_power", out._power);
-    engine::Read(j, "_range", out._range);
-    engine::Read(j, "_duration", out._duration);
-    engine::Read(j, "_rate", out._rate);
-    engine::Read(j, "_projectileSpeed", out._projectileSpeed);
-    engine::Read(j, "_prefab", out._prefab);
-}
-
-void ReadPreset(const nlohmann::json& j, GrenadePresetSO& out) {
-    engine::Read(j, "Damage", out.Damage);
-    engine::Read(j, "Radius", out.Radius);
-}
-
 void ReadPreset(const nlohmann::json& j, UnitPreset& out) {
     engine::Read(j, "_speed", out._speed);
     engine::Read(j, "_rotationSpeed", out._rotationSpeed);
