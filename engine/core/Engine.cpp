@@ -27,7 +27,7 @@ Engine::~Engine() {
     ProcessDestroys();
     tasks_.CancelAll();
     scheduler_.Clear();
-    released_.clear();
+    ReleaseDeferred();
     prefs_.Save();
     current = previous_;
 }
@@ -70,8 +70,17 @@ void Engine::Step(double frameSeconds) {
     ProcessDestroys();
     scenes_.CompletePendingLoad();
     ProcessDestroys();  // what the load's destruction hooks asked for
-    released_.clear();
+    ReleaseDeferred();
     prefs_.FlushIfDirty();
+}
+
+void Engine::ReleaseDeferred() {
+    // A destructor may defer more (an owner disposing a child it still held): release in batches.
+    while (!released_.empty()) {
+        auto batch = std::move(released_);
+        released_.clear();
+        batch.clear();
+    }
 }
 
 void Engine::DeferRelease(std::shared_ptr<void> object) {

@@ -98,6 +98,7 @@ private:
     void RunStarts();
     void RunHook(Hook hook);
     void ProcessDestroys();
+    void ReleaseDeferred();
     void DestroyComponentNow(Component& component);
     void CollectLive(std::vector<Component*>& out);
 

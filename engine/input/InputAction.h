@@ -1,6 +1,7 @@
 #pragma once
 // An input action: a named control whose phases raise callbacks. Bindings come with the action maps.
 #include <any>
+#include <memory>
 #include <string>
 
 #include "engine/rx/SubscriberList.h"
@@ -29,6 +30,8 @@ public:
     explicit InputAction(std::string name) : name_(std::move(name)) {}
 
     const std::string& name() const { return name_; }
+    // Expires with the action, so a stream over it can refuse late subscribers instead of dangling.
+    std::weak_ptr<const void> aliveToken() const { return alive_; }
     InputActionPhase phase() const { return phase_; }
 
     Delegate<const CallbackContext&> started;
@@ -44,6 +47,7 @@ private:
     void Raise(Delegate<const CallbackContext&>& handlers, InputActionPhase phase, std::any value);
 
     std::string name_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
     InputActionPhase phase_ = InputActionPhase::Waiting;
 };
 

@@ -56,7 +56,9 @@ engine::DisposablePtr ReactiveExtensions::StartFixedUpdate(std::function<void()>
 engine::Observable<engine::CallbackContext> InputActionExtensions::OnPerformedAsObservable(engine::InputAction& action) {
     engine::InputAction* source = &action;
     return engine::Observable<engine::CallbackContext>(
-        [source](engine::Observable<engine::CallbackContext>::Observer observer) -> engine::DisposablePtr {
+        [source, alive = action.aliveToken()](
+            engine::Observable<engine::CallbackContext>::Observer observer) -> engine::DisposablePtr {
+            if (alive.expired()) return engine::EmptyDisposable();
             return source->performed.Add(std::move(observer));
         });
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <exception>
-#include <functional>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -34,19 +34,20 @@ bool AnyNear(const std::vector<Vector3>& list, const Vector3& p, float distance)
 }
 
 // The spawn points a kind may use (the spawner's table; kamikazes also take only-kamikaze points
-// of any class).
-bool SpawnSuits(TypeUnit kind, const EnemyPoint& spawn) {
+// of any class). Only the campaign hands the only-kamikaze flags to its spawners.
+bool SpawnSuits(TypeUnit kind, const EnemyPoint& spawn, LevelKind level) {
     using R = EnemyPointRangeType;
     const R r = spawn.rangeType;
+    const bool onlyKami = spawn.onlyKami && level == LevelKind::Campaign;
     switch (kind) {
         case TypeUnit::Rifleman:
-            return !spawn.onlyKami && (r == R::Mid || r == R::Close || r == R::Far);
+            return !onlyKami && (r == R::Mid || r == R::Close || r == R::Far);
         case TypeUnit::Assault:
-            return !spawn.onlyKami && (r == R::Close || r == R::Mid);
+            return !onlyKami && (r == R::Close || r == R::Mid);
         case TypeUnit::Sniper:
-            return !spawn.onlyKami && (r == R::Far || r == R::Mid);
+            return !onlyKami && (r == R::Far || r == R::Mid);
         case TypeUnit::Kamikaze:
-            return spawn.onlyKami || r == R::Far;
+            return onlyKami || r == R::Far;
         default:
             return false;
     }
@@ -177,7 +178,7 @@ private:
             }
             if (wave.enemies.empty()) continue;  // reported above
             const bool usable = std::any_of(wave.enemies.begin(), wave.enemies.end(),
-                                            [&](const EnemyPoint& s) { return SpawnSuits(*kind, s); });
+                                            [&](const EnemyPoint& s) { return SpawnSuits(*kind, s, kind_); });
             if (!usable)
                 Fault("{}: no spawn point suits {} ({} units spawn at {})", where, UnitName(id), *kind,
                       AllowedText(*kind));

@@ -177,6 +177,12 @@ TEST(LevelValidation, EachBrokenRuleGivesOneLineNamingTheWaypointAndWave) {
              Wave(l, 0, 0).idUnitPresets = {Id(U::Kamikaze)};
          },
          {}},
+        {"a sniper level ignores only-kamikaze flags", LevelKind::Sniper, true,
+         [](auto& l) {
+             Spawn(l, 0, 0, 0).onlyKami = true;
+             Wave(l, 0, 0).idUnitPresets = {Id(U::TerroristAK47), Id(U::Kamikaze)};
+         },
+         {"waypoints[0].waves[0].idUnitPresets[1]: no spawn point suits Kamikaze"}},
         {"a kamikaze at a plain mid point", LevelKind::Campaign, true,
          [](auto& l) { Wave(l, 0, 0).idUnitPresets = {Id(U::Kamikaze)}; },
          {"waypoints[0].waves[0].idUnitPresets[0]: no spawn point suits Kamikaze"}},
