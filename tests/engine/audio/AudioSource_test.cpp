@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/audio/AudioSource.h"
@@ -14,6 +16,7 @@ struct TimingCase {
     float length;
     float pitch;
     int framesToEnd;  // at 60 frames per second
+    friend void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AudioSourceTimingTest : public AudioTest, public ::testing::WithParamInterface<TimingCase> {};

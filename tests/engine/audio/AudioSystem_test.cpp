@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -37,6 +39,7 @@ struct BadCatalogue {
     const char* name;
     const char* text;
     const char* message;
+    friend void PrintTo(const BadCatalogue& c, std::ostream* os) { *os << c.name; }
 };
 
 class AudioCatalogueErrorTest : public AudioTest, public ::testing::WithParamInterface<BadCatalogue> {};

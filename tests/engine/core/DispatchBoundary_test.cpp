@@ -2,6 +2,8 @@
 // naming where it happened, and the frame and the other callbacks go on.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <string>
 
@@ -28,6 +30,7 @@ struct Case {
     const char* name;
     const char* where;
     std::function<void(class Engine&, DisposablePtr& keep, InputAction& action)> arrange;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 };
 
 class DispatchBoundaryTest : public EngineTest, public ::testing::WithParamInterface<Case> {};

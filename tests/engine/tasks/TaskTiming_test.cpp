@@ -1,6 +1,8 @@
 // Where in the loop each wait resumes: the frame and the phase.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <optional>
 #include <string>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/core/Errors.h"
 #include "tests/game/sound/SoundFixture.h"
 
@@ -79,6 +81,7 @@ struct Operation {
     const char* name;
     void (SoundManager::*call)();
     const char* source;
+    friend void PrintTo(const Operation& c, std::ostream* os) { *os << c.name; }
 };
 
 class FixedSoundTest : public sound_test::SoundTest, public ::testing::WithParamInterface<Operation> {};
