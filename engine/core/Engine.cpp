@@ -25,6 +25,8 @@ Engine::~Engine() {
     // Destruction hooks of everything still alive run before the facilities they may use go away.
     scenes_.DestroyAll();
     ProcessDestroys();
+    // Destruction hooks could still kill their tweens; what is left points at freed objects.
+    tweens_.Clear();
     tasks_.CancelAll();
     scheduler_.Clear();
     ReleaseDeferred();
@@ -52,6 +54,7 @@ void Engine::Step(double frameSeconds) {
         time_.BeginFixedStep();
         RunHook(Hook::FixedUpdate);
         scheduler_.FireFixedUpdate();
+        physics_.Step(time_.fixedDeltaTime());  // then its trigger and contact callbacks
         tasks_.ResumeFixedStep();
         time_.EndFixedStep();
     }
@@ -63,6 +66,9 @@ void Engine::Step(double frameSeconds) {
 
     RunHook(Hook::LateUpdate);
     scheduler_.FireLateUpdate();
+    tweens_.Update();
+    // Last in the phase, so the pose sees where hooks and tweens left the targets.
+    cameras_.LateUpdate();
 
     if (onRender) Guarded("the renderer", onRender);
     tasks_.ResumeEndOfFrame();

@@ -3,9 +3,9 @@
 //   1. input events are applied (actions fire their callbacks)
 //   2. Start of components that became active since the last frame
 //   3. fixed steps as scaled time asks, at most 8 (FixedUpdate hooks, physics-step streams,
-//      the physics step, contact callbacks, tasks waiting for the next physics step)
+//      the physics step, trigger and contact callbacks, tasks waiting for the next physics step)
 //   4. Update hooks, frame streams, due timers, resumed tasks
-//   5. LateUpdate hooks, late-frame streams, tweens
+//   5. LateUpdate hooks, late-frame streams, tweens, then the camera brains pose the cameras
 //   6. end of frame: render, end-of-frame tasks
 //   7. destroys marked this frame, release of disposed objects, a pending scene load, then the
 //      preferences changed during the frame are written
@@ -18,16 +18,19 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraSystem.h"
 #include "engine/console/DebugConsole.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/rx/FrameScheduler.h"
 #include "engine/tasks/TaskScheduler.h"
 #include "engine/time/Time.h"
+#include "engine/tween/TweenManager.h"
 
 namespace engine {
 
@@ -64,12 +67,15 @@ public:
     FrameScheduler& scheduler() { return scheduler_; }
     TaskScheduler& tasks() { return tasks_; }
     SceneManager& scenes() { return scenes_; }
+    Physics& physics() { return physics_; }
     Input& input() { return input_; }
     Random& random() { return Random::Default(); }
     Prefs& prefs() { return prefs_; }
     DataFolder& data() { return data_; }
     DebugConsole& console() { return console_; }
     AudioSystem& audio() { return audio_; }
+    CameraSystem& cameras() { return cameras_; }
+    TweenManager& tweens() { return tweens_; }
 
     // True while Step runs; false before the first frame and between frames.
     bool inFrame() const { return inFrame_; }
@@ -112,7 +118,13 @@ private:
     DataFolder data_;
     DebugConsole console_;
     AudioSystem audio_{time_, &data_};
+    CameraSystem cameras_{time_};
+    // Before the scenes: colliders leave the physics world in their destruction hooks.
+    Physics physics_;
     SceneManager scenes_{*this};
+    // Tween accessors point into the scenes: declared after them so that it is torn down first
+    // (the destructor clears it even earlier, right after the scenes' destruction hooks).
+    TweenManager tweens_{time_};
 
     bool inFrame_ = false;
     int awakeSuspended_ = 0;

@@ -50,7 +50,10 @@ std::string LibraryMessage(const nlohmann::json::exception& e) {
 void ThrowWrongType(const nlohmann::json& j, const char* expected) {
     std::string got = j.type_name();
     // A number of the wrong sort is clearer with its value ("got number 2.5").
-    if (j.is_number()) got += " " + j.dump();
+    if (j.is_number()) {
+        got += ' ';
+        got += j.dump();
+    }
     throw DataError(std::string("expected ") + expected + ", got " + got);
 }
 

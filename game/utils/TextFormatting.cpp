@@ -143,7 +143,10 @@ std::string TextFormatting::GetNumericTime(int64_t time, bool needHours, bool ne
     } else {
         text = TwoDigits(minutes);
     }
-    if (needSeconds) text += ":" + TwoDigits(seconds);
+    if (needSeconds) {
+        text += ':';
+        text += TwoDigits(seconds);
+    }
     return text;
 }
 

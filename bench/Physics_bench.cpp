@@ -1,0 +1,125 @@
+// Costs of the physics queries the shooting code makes, among a level's worth of targets: units
+// are a root with a hit box child, as the views are built.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/log/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+using namespace engine;
+
+constexpr int kShotMask = -3589;
+
+// 50 targets on a ring 20 units out: boxes (cover) and capsules (units) alternating, each a child
+// of its own root, plus a floor.
+struct Level {
+    std::vector<Transform*> roots;
+
+    explicit Level(int count = 50) {
+        GameObject::Create("floor").AddComponent<BoxCollider>().SetSize({100, 1, 100});
+        for (int i = 0; i < count; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+            auto& root = GameObject::Create("unit");
+            root.transform().SetPosition({20 * std::cos(a), 1, 20 * std::sin(a)});
+            auto& child = GameObject::Create("hitbox", &root.transform());
+            child.transform().SetLocalPosition({0, 0.5f, 0});
+            if (i % 2 == 0) {
+                child.SetLayer(0);
+                child.AddComponent<BoxCollider>().SetSize({1.5f, 1, 0.5f});
+            } else {
+                child.SetLayer(7);
+                auto& c = child.AddComponent<CapsuleCollider>();
+                c.SetRadius(0.4f);
+                c.SetHeight(1.8f);
+            }
+            roots.push_back(&root.transform());
+        }
+    }
+};
+
+void BM_MaskedRayAmong50(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    Level level;
+    const Vector3 origin{0, 1.5f, 0};
+    int i = 0, hits = 0;
+    for (auto _ : state) {
+        const Vector3 target = level.roots[static_cast<std::size_t>(i++ % 50)]->position() + Vector3{0, 0.5f, 0};
+        RaycastHit hit;
+        hits += Physics::Raycast(origin, target - origin, hit, 500.0f, kShotMask);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MaskedRayAmong50);
+
+// The same ray when every target moved since the last query (a frame of walking units).
+void BM_MaskedRayAmong50AllMoved(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    Level level;
+    const Vector3 origin{0, 1.5f, 0};
+    int i = 0;
+    float t = 0;
+    for (auto _ : state) {
+        t += 0.001f;
+        for (Transform* r : level.roots) r->SetPosition(r->position() + Vector3{0, 0, std::sin(t) * 0.001f});
+        const Vector3 target = level.roots[static_cast<std::size_t>(i++ % 50)]->position() + Vector3{0, 0.5f, 0};
+        RaycastHit hit;
+        benchmark::DoNotOptimize(Physics::Raycast(origin, target - origin, hit, 500.0f, kShotMask));
+    }
+}
+BENCHMARK(BM_MaskedRayAmong50AllMoved);
+
+// What every query pays first: comparing each collider's world pose with the synced one.
+void BM_SyncUnmoved50(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    Level level;
+    for (auto _ : state) Physics::SyncTransforms();
+}
+BENCHMARK(BM_SyncUnmoved50);
+
+void BM_OverlapSphereAmong50(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    Level level;
+    int i = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const Vector3 center = level.roots[static_cast<std::size_t>(i++ % 50)]->position();
+        auto colliders = Physics::OverlapSphere(center, 5.0f, LayerMask::GetMask("Enemy"));
+        found += colliders.size();
+        benchmark::DoNotOptimize(colliders);
+    }
+    state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OverlapSphereAmong50);
+
+// One physics step with the player's body and three pickup triggers among the 50 targets.
+void BM_StepWithPlayerAmong50(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine;
+    Level level;
+    auto& player = GameObject::Create("player");
+    player.SetLayer(10);
+    player.AddComponent<Rigidbody>().SetIsKinematic(true);
+    player.AddComponent<CapsuleCollider>().SetHeight(1.8f);
+    for (int k = 0; k < 3; ++k) {
+        auto& pickup = GameObject::Create("pickup");
+        pickup.transform().SetPosition({0.5f * static_cast<float>(k), 0.5f, 0});
+        auto& s = pickup.AddComponent<SphereCollider>();
+        s.SetIsTrigger(true);
+    }
+    for (auto _ : state) engine.physics().Step(0.02f);
+}
+BENCHMARK(BM_StepWithPlayerAmong50);
+
+}  // namespace

@@ -1,0 +1,90 @@
+#include "engine/camera/Camera.h"
+
+#include <cmath>
+
+#include "engine/camera/CameraSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+Camera* Camera::main() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->cameras().main() : nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+    Engine* engine = Engine::TryCurrent();
+    return engine ? engine->cameras().allCameras() : std::vector<Camera*>{};
+}
+
+void Camera::OnEnable() { gameObject().engine().cameras().Add(*this); }
+void Camera::OnDisable() { gameObject().engine().cameras().Remove(*this); }
+
+void Camera::SetFieldOfView(float degrees) { fieldOfView_ = Mathf::Clamp(degrees, 1e-5f, 179.0f); }
+
+float Camera::aspect() const {
+    if (aspectOverride_ > 0.0f) return aspectOverride_;
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
+
+void Camera::SetAspect(float value) { aspectOverride_ = value > 0.0f ? value : 0.0f; }
+
+int Camera::pixelWidth() const { return Screen::width(); }
+int Camera::pixelHeight() const { return Screen::height(); }
+
+float Camera::HalfHeightAt(float depth) const {
+    if (orthographic_) return orthographicSize_;
+    return depth * std::tan(fieldOfView_ * 0.5f * Mathf::Deg2Rad);
+}
+
+Vector3 Camera::ViewportToCamera(Vector3 v) const {
+    const float h = HalfHeightAt(v.z);
+    return {(2.0f * v.x - 1.0f) * h * aspect(), (2.0f * v.y - 1.0f) * h, v.z};
+}
+
+Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
+    return {s.x / static_cast<float>(pixelWidth()), s.y / static_cast<float>(pixelHeight()), s.z};
+}
+
+Vector3 Camera::ViewportToScreenPoint(Vector3 v) const {
+    return {v.x * static_cast<float>(pixelWidth()), v.y * static_cast<float>(pixelHeight()), v.z};
+}
+
+Ray Camera::ViewportPointToRay(Vector3 viewportPosition) const {
+    const Transform& t = transform();
+    const Quaternion rotation = t.rotation();
+    const Vector3 onNear = ViewportToCamera({viewportPosition.x, viewportPosition.y, near_});
+    const Vector3 origin = t.position() + rotation * onNear;
+    return Ray(origin, orthographic_ ? rotation * Vector3::forward : rotation * onNear);
+}
+
+Ray Camera::ScreenPointToRay(Vector3 screenPosition) const {
+    return ViewportPointToRay(ScreenToViewportPoint(screenPosition));
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewportPosition) const {
+    const Transform& t = transform();
+    return t.position() + t.rotation() * ViewportToCamera(viewportPosition);
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screenPosition) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screenPosition));
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 worldPosition) const {
+    const Transform& t = transform();
+    const Vector3 p = Quaternion::Inverse(t.rotation()) * (worldPosition - t.position());
+    float h = HalfHeightAt(p.z);
+    // On the camera plane the projection has no finite answer; keep the sign and stay finite.
+    if (std::fabs(h) < 1e-7f) h = h < 0.0f ? -1e-7f : 1e-7f;
+    return {(p.x / (h * aspect()) + 1.0f) * 0.5f, (p.y / h + 1.0f) * 0.5f, p.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 worldPosition) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(worldPosition));
+}
+
+}  // namespace engine

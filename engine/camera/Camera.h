@@ -1,0 +1,69 @@
+#pragma once
+// A real camera: a perspective (or orthographic) projection over the whole screen, from its
+// transform. Left-handed, Y up, looking along +Z; screen pixels and viewport units start at the
+// bottom-left. Screen-space z is the depth along the camera's forward, in world units.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    static constexpr const char* kMainCameraTag = "MainCamera";
+
+    // The enabled camera tagged "MainCamera" that was switched on last, or null.
+    static Camera* main();
+    static std::vector<Camera*> allCameras();
+
+    // Vertical, in degrees; clamped to (0, 179].
+    float fieldOfView() const { return fieldOfView_; }
+    void SetFieldOfView(float degrees);
+    float nearClipPlane() const { return near_; }
+    void SetNearClipPlane(float value) { near_ = value; }
+    float farClipPlane() const { return far_; }
+    void SetFarClipPlane(float value) { far_ = value; }
+    bool orthographic() const { return orthographic_; }
+    void SetOrthographic(bool value) { orthographic_ = value; }
+    // Half the view's height in world units, for an orthographic camera.
+    float orthographicSize() const { return orthographicSize_; }
+    void SetOrthographicSize(float value) { orthographicSize_ = value; }
+
+    // Width over height: the screen's unless set; ResetAspect goes back to following the screen.
+    float aspect() const;
+    void SetAspect(float value);
+    void ResetAspect() { aspectOverride_ = 0.0f; }
+    int pixelWidth() const;
+    int pixelHeight() const;
+
+    // From the near plane through the point (pixels; z ignored), unit direction.
+    Ray ScreenPointToRay(Vector3 screenPosition) const;
+    Ray ViewportPointToRay(Vector3 viewportPosition) const;
+    // The world point at depth z (world units along forward) under the screen or viewport point.
+    Vector3 ScreenToWorldPoint(Vector3 screenPosition) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewportPosition) const;
+    // Pixels (or viewport units) and the depth along forward; a point behind the camera has z < 0.
+    Vector3 WorldToScreenPoint(Vector3 worldPosition) const;
+    Vector3 WorldToViewportPoint(Vector3 worldPosition) const;
+    Vector3 ScreenToViewportPoint(Vector3 screenPosition) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewportPosition) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Camera-space point at the viewport point and depth.
+    Vector3 ViewportToCamera(Vector3 viewport) const;
+    float HalfHeightAt(float depth) const;
+
+    float fieldOfView_ = 60.0f;
+    float near_ = 0.3f;
+    float far_ = 1000.0f;
+    bool orthographic_ = false;
+    float orthographicSize_ = 5.0f;
+    float aspectOverride_ = 0.0f;  // 0: follow the screen
+};
+
+}  // namespace engine
