@@ -37,6 +37,10 @@ void Util::SetActive(const engine::Component* m, bool active) {
 
 // ---- Scene tree -------------------------------------------------------------
 
+engine::Vector3 Util::MousePosition(const engine::Camera& camera) {
+    return camera.ScreenToWorldPoint(camera.gameObject().engine().input().mousePosition());
+}
+
 namespace {
 
 std::vector<RegexMatch> AllMatches(const std::string& text, const std::regex& regex) {

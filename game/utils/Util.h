@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Ref.h"
@@ -150,6 +151,8 @@ public:
 
     // The input system's current pointer position; zero without a pointer device or an engine.
     static engine::Vector2 GetPointerPosition();
+    // The mouse position turned into a world point by the camera (the mouse's depth is 0).
+    static engine::Vector3 MousePosition(const engine::Camera& camera);
 
     // Whether the interface under the pointer takes the touch away from the game. False without a
     // current event system; on a phone only while a finger is down; on a desktop the event system's
