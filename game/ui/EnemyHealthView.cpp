@@ -1,0 +1,7 @@
+#include "game/ui/EnemyHealthView.h"
+
+#include "engine/core/GameObject.h"
+
+void EnemyHealthView::Show() { gameObject().SetActive(true); }
+void EnemyHealthView::Hide() { gameObject().SetActive(false); }
+bool EnemyHealthView::IsShown() const { return gameObject().activeSelf(); }

@@ -1,0 +1,1 @@
+#include "game/units/UnitView.h"
