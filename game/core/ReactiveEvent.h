@@ -173,61 +173,32 @@ private:
     reactive_event_detail::Store<T> _property;
 };
 
+namespace reactive_event_detail {
+
 template <class T1, class T2>
-class ReactiveEvent<T1, T2> : public IReadOnlyReactiveEvent<T1, T2>, public engine::IDisposable {
-public:
-    struct Entry {
-        T1 arg1{};
-        T2 arg2{};
-    };
-    using Action = std::function<void(const T1&, const T2&)>;
-    using EntryAction = std::function<void(const Entry&)>;
-
-    ReactiveEvent() = default;
-    ReactiveEvent(T1 arg1, T2 arg2) : _property(Entry{std::move(arg1), std::move(arg2)}) {}
-    ReactiveEvent(const ReactiveEvent&) = delete;
-    ReactiveEvent& operator=(const ReactiveEvent&) = delete;
-
-    engine::DisposablePtr Subscribe(Action action) override { return _property.Subscribe(Forward(std::move(action))); }
-    engine::DisposablePtr SubscribeWithSkip(Action action) override {
-        return _property.SubscribeWithSkip(Forward(std::move(action)));
-    }
-    engine::DisposablePtr SubscribeOnceWithSkip(Action action) override {
-        return _property.SubscribeNth(1, Forward(std::move(action)));
-    }
-    void Dispose() override { _property.Dispose(); }
-
-    engine::DisposablePtr Subscripe(EntryAction action) { return _property.Subscribe(std::move(action)); }
-
-    void Notify(const T1& arg1, const T2& arg2) { _property.Notify(Entry{arg1, arg2}); }
-    const Entry& Value() const { return _property.Value(); }
-    bool isDisposed() const { return _property.isDisposed(); }
-
-private:
-    static EntryAction Forward(Action action) {
-        return [action = std::move(action)](const Entry& e) {
-            if (action) action(e.arg1, e.arg2);
-        };
-    }
-
-    reactive_event_detail::Store<Entry> _property;
+struct Entry2 {
+    T1 arg1{};
+    T2 arg2{};
 };
 
 template <class T1, class T2, class T3>
-class ReactiveEvent<T1, T2, T3> : public IReadOnlyReactiveEvent<T1, T2, T3>, public engine::IDisposable {
+struct Entry3 {
+    T1 arg1{};
+    T2 arg2{};
+    T3 arg3{};
+};
+
+// The two- and three-value forms: the values travel together as one Entry.
+template <class Entry, class... Ts>
+class MultiValueEvent : public IReadOnlyReactiveEvent<Ts...>, public engine::IDisposable {
 public:
-    struct Entry {
-        T1 arg1{};
-        T2 arg2{};
-        T3 arg3{};
-    };
-    using Action = std::function<void(const T1&, const T2&, const T3&)>;
+    using Action = std::function<void(const Ts&...)>;
     using EntryAction = std::function<void(const Entry&)>;
 
-    ReactiveEvent() = default;
-    ReactiveEvent(T1 arg1, T2 arg2, T3 arg3) : _property(Entry{std::move(arg1), std::move(arg2), std::move(arg3)}) {}
-    ReactiveEvent(const ReactiveEvent&) = delete;
-    ReactiveEvent& operator=(const ReactiveEvent&) = delete;
+    MultiValueEvent() = default;
+    explicit MultiValueEvent(Entry initial) : _property(std::move(initial)) {}
+    MultiValueEvent(const MultiValueEvent&) = delete;
+    MultiValueEvent& operator=(const MultiValueEvent&) = delete;
 
     engine::DisposablePtr Subscribe(Action action) override { return _property.Subscribe(Forward(std::move(action))); }
     engine::DisposablePtr SubscribeWithSkip(Action action) override {
@@ -240,16 +211,40 @@ public:
 
     engine::DisposablePtr Subscripe(EntryAction action) { return _property.Subscribe(std::move(action)); }
 
-    void Notify(const T1& arg1, const T2& arg2, const T3& arg3) { _property.Notify(Entry{arg1, arg2, arg3}); }
+    void Notify(const Ts&... args) { _property.Notify(Entry{args...}); }
     const Entry& Value() const { return _property.Value(); }
     bool isDisposed() const { return _property.isDisposed(); }
 
 private:
     static EntryAction Forward(Action action) {
         return [action = std::move(action)](const Entry& e) {
-            if (action) action(e.arg1, e.arg2, e.arg3);
+            if (!action) return;
+            if constexpr (sizeof...(Ts) == 2) action(e.arg1, e.arg2);
+            else action(e.arg1, e.arg2, e.arg3);
         };
     }
 
-    reactive_event_detail::Store<Entry> _property;
+    Store<Entry> _property;
+};
+
+}  // namespace reactive_event_detail
+
+template <class T1, class T2>
+class ReactiveEvent<T1, T2> : public reactive_event_detail::MultiValueEvent<reactive_event_detail::Entry2<T1, T2>, T1, T2> {
+public:
+    using Entry = reactive_event_detail::Entry2<T1, T2>;
+    ReactiveEvent() = default;
+    ReactiveEvent(T1 arg1, T2 arg2)
+        : reactive_event_detail::MultiValueEvent<Entry, T1, T2>(Entry{std::move(arg1), std::move(arg2)}) {}
+};
+
+template <class T1, class T2, class T3>
+class ReactiveEvent<T1, T2, T3>
+    : public reactive_event_detail::MultiValueEvent<reactive_event_detail::Entry3<T1, T2, T3>, T1, T2, T3> {
+public:
+    using Entry = reactive_event_detail::Entry3<T1, T2, T3>;
+    ReactiveEvent() = default;
+    ReactiveEvent(T1 arg1, T2 arg2, T3 arg3)
+        : reactive_event_detail::MultiValueEvent<Entry, T1, T2, T3>(
+              Entry{std::move(arg1), std::move(arg2), std::move(arg3)}) {}
 };
