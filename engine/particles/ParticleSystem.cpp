@@ -33,35 +33,23 @@ void ParticleSystem::SetMain(const MainModule& settings) {
 }
 
 void ParticleSystem::SetDuration(float seconds) {
-    MainModule m = main_;
-    m.duration = seconds;
-    SetMain(m);
+    EditMain([&](MainModule& m) { m.duration = seconds; });
 }
 void ParticleSystem::SetLoop(bool loop) {
-    MainModule m = main_;
-    m.loop = loop;
-    SetMain(m);
+    EditMain([&](MainModule& m) { m.loop = loop; });
 }
 void ParticleSystem::SetStartDelay(float seconds) {
-    MainModule m = main_;
-    m.startDelay = seconds;
-    SetMain(m);
+    EditMain([&](MainModule& m) { m.startDelay = seconds; });
 }
 void ParticleSystem::SetStartLifetime(float seconds) {
-    MainModule m = main_;
-    m.startLifetime = seconds;
-    SetMain(m);
+    EditMain([&](MainModule& m) { m.startLifetime = seconds; });
 }
 void ParticleSystem::SetPlayOnAwake(bool value) { main_.playOnAwake = value; }
 void ParticleSystem::SetSimulationSpeed(float speed) {
-    MainModule m = main_;
-    m.simulationSpeed = speed;
-    SetMain(m);
+    EditMain([&](MainModule& m) { m.simulationSpeed = speed; });
 }
 void ParticleSystem::SetUseUnscaledTime(bool value) {
-    MainModule m = main_;
-    m.useUnscaledTime = value;
-    SetMain(m);
+    EditMain([&](MainModule& m) { m.useUnscaledTime = value; });
 }
 
 double ParticleSystem::Now() const {

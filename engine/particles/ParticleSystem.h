@@ -86,6 +86,13 @@ private:
     bool Ended() const;
     bool EmissionOver() const;
     State CurrentState() const;
+    // One setting changed through SetMain, so its clamping and clock rules apply to it too.
+    template <class F>
+    void EditMain(F edit) {
+        MainModule m = main_;
+        edit(m);
+        SetMain(m);
+    }
     void Settle();                 // takes the age at now as the new anchor, and a due stop
     void Reset();                  // to stopped
 
