@@ -154,7 +154,9 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
     }
 }
 
-void BuildPlayer(GameObject& root) {
+}  // namespace
+
+void unit_view_prefabs::BuildPlayerView(GameObject& root) {
     const int layer = engine::Layers::Player;
     root.SetLayer(layer);
     root.shape = MakeShape(engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f}, engine::Color(0.2f, 0.4f, 0.8f), "Player");
@@ -165,6 +167,8 @@ void BuildPlayer(GameObject& root) {
     view._audioSource = &root.AddComponent<engine::AudioSource>();
     view._gunHolder = &AddGunHolder(root, layer).transform();
 }
+
+namespace {
 
 void BuildEffect(GameObject& root, const engine::Color& color, float duration) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
@@ -184,7 +188,7 @@ engine::Prefab unit_view_prefabs::MakeUnitViewPrefab(std::string_view name) {
     std::string model(name.starts_with(kPrefix) ? name.substr(kPrefix.size()) : name);
     const ViewKind kind = KindOf(model);
     return engine::Prefab{std::string(name), [kind, model](GameObject& root) {
-                              if (kind == ViewKind::Player) BuildPlayer(root);
+                              if (kind == ViewKind::Player) BuildPlayerView(root);
                               else BuildEnemy(root, kind, model);
                           }};
 }

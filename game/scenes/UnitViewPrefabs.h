@@ -14,6 +14,9 @@ inline constexpr float kHeadRadius = 0.13f;
 
 // The view template for one "UnitView_<model>" name; what kind of view it carries follows the model.
 engine::Prefab MakeUnitViewPrefab(std::string_view name);
+// The player's view on `root`: its hit box, animator, audio source and gun holder, on the Player layer.
+// The player template builds on it.
+void BuildPlayerView(engine::GameObject& root);
 
 }  // namespace unit_view_prefabs
 

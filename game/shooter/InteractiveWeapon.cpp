@@ -1,8 +1,5 @@
 #include "game/shooter/InteractiveWeapon.h"
 
-#include <typeinfo>
-
-#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -15,7 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/ReactiveExtensions.h"
 #include "game/shooter/BasicBehaviour.h"
-#include "game/shooter/GenericBehaviour.h"
+#include "game/shooter/ShootBehaviour.h"
 #include "game/sound/SoundManager.h"
 
 namespace {
@@ -31,11 +28,6 @@ engine::GameObject* FindWithTag(const engine::Scene& scene, std::string_view tag
 }
 
 }  // namespace
-
-InteractiveWeapon::AddWeaponFn& InteractiveWeapon::AddWeaponToInventory() {
-    static AddWeaponFn fn;
-    return fn;
-}
 
 InteractiveWeapon::~InteractiveWeapon() {
     for (auto& d : _disposables)
@@ -64,15 +56,7 @@ void InteractiveWeapon::Init(std::shared_ptr<ReactiveEvent<>> onReload,
     for (engine::Transform* child : transform().children()) child->gameObject().SetLayer(engine::Layers::IgnoreRaycast);
 
     player = playerObject;
-    playerInventory = nullptr;
-    if (playerObject) {
-        for (GenericBehaviour* b : playerObject->GetComponents<GenericBehaviour>()) {
-            if (engine::ShortTypeName(typeid(*b)) == kInventoryTypeName) {
-                playerInventory = b;
-                break;
-            }
-        }
-    }
+    playerInventory = playerObject ? playerObject->GetComponent<ShootBehaviour>() : nullptr;
     gameController = FindWithTag(gameObject().scene(), "GameController");
 
     engine::Vector3 center{};
@@ -101,9 +85,7 @@ void InteractiveWeapon::Init(std::shared_ptr<ReactiveEvent<>> onReload,
 void InteractiveWeapon::PickUp(bool addWeaponToInventory) {
     if (rbody) rbody->SetIsKinematic(true);
     if (col) col->SetEnabled(false);
-    if (addWeaponToInventory && playerInventory) {
-        if (auto& add = AddWeaponToInventory()) add(*playerInventory, *this);
-    }
+    if (addWeaponToInventory && playerInventory) playerInventory->AddWeapon(this);
     if (interactiveRadius) engine::Destroy(interactiveRadius.get());
     interactiveRadius = nullptr;
     Toggle(true);

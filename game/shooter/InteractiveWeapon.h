@@ -8,7 +8,6 @@
 // contact until it is dropped: the level hands it over itself, and a pick-up by contact would fill
 // the slot the level is about to fill with the same weapon.
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,20 +25,14 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/shooter/GenericBehaviour.h"
+
+class ShootBehaviour;
 
 class InteractiveWeapon : public engine::Component {
 public:
     using WeaponType = InteractiveWeaponType;
     // Chooses only the shooting pose.
     enum class WeaponMode : int32_t { SEMI = 0, BURST = 1, AUTO = 2 };
-
-    // Adds the weapon to the player's shooting behaviour. The shooting behaviour installs it; until
-    // then a pick-up by contact only updates the weapon itself.
-    using AddWeaponFn = std::function<void(GenericBehaviour& inventory, InteractiveWeapon& weapon)>;
-    static AddWeaponFn& AddWeaponToInventory();
-    // Class name of the player's shooting behaviour, looked up on the player in Init.
-    static constexpr const char* kInventoryTypeName = "ShootBehaviour";
 
     ~InteractiveWeapon() override;
 
@@ -91,7 +84,7 @@ public:
     int maxBullets = 0;
     engine::Ref<engine::GameObject> player;
     engine::Ref<engine::GameObject> gameController;
-    engine::Ref<GenericBehaviour> playerInventory;
+    engine::Ref<ShootBehaviour> playerInventory;  // the player's shooting behaviour
     engine::Ref<engine::SphereCollider> interactiveRadius;
     engine::Ref<engine::BoxCollider> col;
     engine::Ref<engine::Rigidbody> rbody;

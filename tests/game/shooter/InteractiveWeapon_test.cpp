@@ -9,14 +9,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/shooter/GenericBehaviour.h"
 #include "game/shooter/InteractiveWeapon.h"
+#include "game/shooter/ShootBehaviour.h"
+#include "game/units/UnitView.h"
 #include "tests/support/EngineFixture.h"
-
-namespace shooter_test {
-// Stands in for the player's shooting behaviour, which the weapon finds by its class name.
-class ShootBehaviour : public GenericBehaviour {};
-}  // namespace shooter_test
 
 namespace {
 
@@ -25,14 +21,10 @@ using engine::Vector3;
 class WeaponTest : public EngineTest {
 protected:
     WeaponTest() {
-        InteractiveWeapon::AddWeaponToInventory() = [this](GenericBehaviour& inventory, InteractiveWeapon& weapon) {
-            added_.push_back({&inventory, &weapon});
-        };
         reloadHandle_ = onReload_->SubscribeWithSkip([this] { reloads_++; });
         ammoHandle_ = onAmmo_->SubscribeWithSkip([this](const int& mag) { ammo_.push_back(mag); });
     }
     ~WeaponTest() override {
-        InteractiveWeapon::AddWeaponToInventory() = nullptr;
         engine_.reset();  // the weapons' callbacks write into this fixture
     }
 
@@ -72,21 +64,18 @@ protected:
         p.SetLayer(engine::Layers::Player);
         p.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
         p.AddComponent<engine::CapsuleCollider>().SetHeight(2.0f);
-        inventory_ = &p.AddComponent<shooter_test::ShootBehaviour>();
+        auto& view = p.AddComponent<PlayerUnitView>();
+        view._gunHolder = &engine::GameObject::Create("GunHolder", &p.transform()).transform();
+        inventory_ = &p.AddComponent<ShootBehaviour>();
         return p;
     }
 
-    struct Added {
-        GenericBehaviour* inventory;
-        InteractiveWeapon* weapon;
-    };
     std::shared_ptr<ReactiveEvent<>> onReload_ = std::make_shared<ReactiveEvent<>>();
     std::shared_ptr<ReactiveEvent<int>> onAmmo_ = std::make_shared<ReactiveEvent<int>>();
     engine::DisposablePtr reloadHandle_, ammoHandle_;
     int reloads_ = 0;
     std::vector<int> ammo_;
-    std::vector<Added> added_;
-    GenericBehaviour* inventory_ = nullptr;
+    ShootBehaviour* inventory_ = nullptr;
 };
 
 TEST_F(WeaponTest, InitPresetCopiesTheStatsButNotTheRecoil) {
@@ -254,7 +243,6 @@ TEST_F(WeaponTest, TriggerContactPicksUpOnlyADroppedWeaponForAnActiveInventory) 
         {"dropped, inventory disabled", true, false, false},
     };
     for (const Case& c : cases) {
-        added_.clear();
         auto& player = MakePlayer();
         inventory_->SetEnabled(c.inventoryEnabled);
         auto& w = ArmedWeapon(6, 12, &player);  // overlapping the player at the origin
@@ -266,17 +254,12 @@ TEST_F(WeaponTest, TriggerContactPicksUpOnlyADroppedWeaponForAnActiveInventory) 
             w.Drop();
         }
         Frames(4);
-        if (c.picked) {
-            ASSERT_EQ(added_.size(), 1u) << c.name;
-            EXPECT_EQ(added_[0].inventory, inventory_) << c.name;
-            EXPECT_EQ(added_[0].weapon, &w) << c.name;
-        } else {
-            EXPECT_TRUE(added_.empty()) << c.name;
-        }
+        // Picked up means slotted and shown by the shooting behaviour.
+        EXPECT_EQ(inventory_->WeaponInSlot(1), c.picked ? &w : nullptr) << c.name;
         EXPECT_FALSE(w.pickable) << c.name;
         if (!c.dropped) {
             w.PickUp(false);  // the level's own hand-over adds nothing itself
-            EXPECT_TRUE(added_.empty()) << c.name;
+            EXPECT_EQ(inventory_->WeaponInSlot(1), nullptr) << c.name;
         }
         engine::Destroy(player);
         engine::Destroy(w.gameObject());

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Layers.h"
+#include "game/scenes/PlayerPrefabs.h"
+#include "game/shooter/BasicBehaviour.h"
+#include "game/shooter/ShootBehaviour.h"
+#include "game/units/UnitView.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+class PlayerPrefabsTest : public EngineTest {};
+
+TEST_F(PlayerPrefabsTest, ThePlayerTemplateWakesWholeOnThePlayerLayerWithItsShootingTemplates) {
+    engine::PrefabRegistry registry;
+    RegisterPlayerPrefabs(registry);
+    for (const char* name : {player_prefabs::kMuzzleFlash, player_prefabs::kShotTrace, player_prefabs::kSparks,
+                             player_prefabs::kBulletHole, player_prefabs::kSniperBullet})
+        EXPECT_TRUE(registry.Contains(name)) << name;
+
+    engine::GameObject& player = engine::Instantiate(*registry.Find(player_prefabs::kPlayer));
+    ASSERT_EQ(player.transform().GetChild(0)->name(), "Model");
+    EXPECT_NE(player.transform().GetChild(0)->gameObject().GetComponent<engine::CapsuleCollider>(), nullptr);
+    // The player's own shots and the aim ray must pass through every collider of the player.
+    for (engine::Collider* c : player.GetComponentsInChildren<engine::Collider>(true))
+        EXPECT_EQ(c->gameObject().layer(), engine::Layers::Player) << c->name();
+    EXPECT_EQ(ShootBehaviour::kDefaultShotMask & (1 << engine::Layers::Player), 0);
+
+    auto* manager = player.GetComponent<BasicBehaviour>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_NE(manager->GetRigidBody(), nullptr);
+    EXPECT_NE(manager->GetAnim(), nullptr);
+    EXPECT_TRUE(manager->GetRigidBody()->isKinematic());
+    auto* shoot = player.GetComponent<ShootBehaviour>();
+    ASSERT_NE(shoot, nullptr);
+    EXPECT_TRUE(shoot->shot && shoot->sparks && shoot->muzzleFlash);
+    EXPECT_EQ(shoot->reloadAnimations.at(InteractiveWeaponType::SNIPER), shoot->reloadShotGunAnimation);
+    EXPECT_EQ(shoot->weapons.size(), static_cast<std::size_t>(ShootBehaviour::kSlotCount));
+    EXPECT_NE(player.GetComponent<PlayerUnitView>()->GunHolder(), nullptr);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Warning), 0);
+}
+
+}  // namespace
