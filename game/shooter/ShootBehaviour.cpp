@@ -104,8 +104,10 @@ void ShootBehaviour::Init(std::shared_ptr<ReactiveEvent<bool>> onTouch, std::sha
 
 void ShootBehaviour::InitSniperMod(std::shared_ptr<BulletEvent> onBulletFired,
                                    std::shared_ptr<BulletEvent> onBulletDestroyed, engine::Transform* bulletHolder,
-                                   std::shared_ptr<ReactiveEvent<bool>> onSniperMod) {
+                                   std::shared_ptr<ReactiveEvent<bool>> onSniperMod,
+                                   std::shared_ptr<engine::ReactiveProperty<float>> headShotCounter) {
     _onBulletFired = std::move(onBulletFired);
+    if (headShotCounter) _headShotCounter = std::move(headShotCounter);
     _onBulletDestroyed = std::move(onBulletDestroyed);
     _bulletHolder = bulletHolder;
     _onSniperMod = std::move(onSniperMod);

@@ -70,8 +70,10 @@ public:
               std::shared_ptr<ReactiveEvent<bool>> onReloading, std::shared_ptr<ReactiveEvent<>> onChangeWeapon,
               std::shared_ptr<ReactiveEvent<>> onShot, std::shared_ptr<engine::ReactiveProperty<bool>> effectParticle,
               float damageDealtCoef, engine::VirtualCamera* virtualCamera);
+    // The head-shot counter is the sniper's; none keeps the behaviour's own.
     void InitSniperMod(std::shared_ptr<BulletEvent> onBulletFired, std::shared_ptr<BulletEvent> onBulletDestroyed,
-                       engine::Transform* bulletHolder, std::shared_ptr<ReactiveEvent<bool>> onSniperMod);
+                       engine::Transform* bulletHolder, std::shared_ptr<ReactiveEvent<bool>> onSniperMod,
+                       std::shared_ptr<engine::ReactiveProperty<float>> headShotCounter = nullptr);
     void SniperModIsActive(bool value);
     void ToogleisShootReady(bool value) { isShooting = value; }
 

@@ -277,12 +277,12 @@ TEST_F(ShootTest, ChangeWeaponWalksOnToTheNextFilledSlotOrToNone) {
 }
 
 TEST_F(ShootTest, AddWeaponReplacesTheWeaponOfTheSameSlotAndRefusesAClassWithoutOne) {
-    auto& first = scene_->Arm("Gun_AK47", ShootingScene::Stats(20, 10, 30));
+    const engine::Ref<InteractiveWeapon> first = &scene_->Arm("Gun_AK47", ShootingScene::Stats(20, 10, 30));
     auto& second = scene_->Arm("Gun_SMG_J", ShootingScene::Stats(16, 11, 35));
     EXPECT_EQ(scene_->shoot->WeaponInSlot(1), &second);
     EXPECT_EQ(second.transform().parent(), scene_->player->GetComponent<PlayerUnitView>()->GunHolder());
     Frames(1, kStep);
-    EXPECT_FALSE(engine::Exists(&first));
+    EXPECT_FALSE(first);
 
     auto& rocket = scene_->Arm("Gun_RocketLauncher", ShootingScene::Stats(40, 1, 1));
     EXPECT_TRUE(log_.ContainsPrefix("[ShootBehaviour] "));
@@ -295,7 +295,9 @@ TEST_F(ShootTest, InKillCameraModeALethalHitBecomesABulletAndAPlainHitStaysAHit)
     auto fired = std::make_shared<ShootBehaviour::BulletEvent>();
     auto destroyed = std::make_shared<ShootBehaviour::BulletEvent>();
     auto sniperMod = std::make_shared<ReactiveEvent<bool>>();
-    scene_->shoot->InitSniperMod(fired, destroyed, holder, sniperMod);
+    auto headShots = std::make_shared<engine::ReactiveProperty<float>>(0.0f);
+    scene_->shoot->InitSniperMod(fired, destroyed, holder, sniperMod, headShots);
+    EXPECT_EQ(scene_->shoot->_headShotCounter, headShots);
     std::vector<engine::Ref<SniperBullet>> bullets;
     auto handle = fired->SubscribeWithSkip([&](const engine::Ref<SniperBullet>& b) { bullets.push_back(b); });
 
