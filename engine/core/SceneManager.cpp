@@ -1,5 +1,7 @@
 #include "engine/core/SceneManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -17,13 +19,32 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder 
     registry_[buildIndex] = Entry{std::move(name), std::move(builder)};
 }
 
+namespace {
+void LogUnknown(int buildIndex) {
+    Log::Error("Scene with build index {0} couldn't be loaded because it is not registered", buildIndex);
+}
+}  // namespace
+
 bool SceneManager::LoadScene(int buildIndex) {
     if (!HasScene(buildIndex)) {
-        Log::Error("Scene with build index {0} couldn't be loaded because it is not registered", buildIndex);
+        LogUnknown(buildIndex);
         return false;
     }
     pending_ = buildIndex;
     return true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+    if (!HasScene(buildIndex)) {
+        LogUnknown(buildIndex);
+        return nullptr;
+    }
+    auto operation = std::make_shared<AsyncOperation>(buildIndex, mode);
+    // The frame of the request, or the last finished one between frames: either way the switch
+    // lands at the end of a frame that begins after this call.
+    operation->startFrame_ = engine_.time().frameCount();
+    async_.push_back(operation);
+    return operation;
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject& object) {
@@ -32,33 +53,74 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
     root.scene().MoveHierarchyTo(root, *persistent_);
 }
 
+void SceneManager::RegisterStartupHook(std::string name, std::function<void()> hook) {
+    if (startupDone_) {
+        Log::Warning("Start-up hook {0} was registered after the first scene load and will not run", name);
+        return;
+    }
+    startupHooks_.push_back(StartupHook{std::move(name), std::move(hook)});
+}
+
+void SceneManager::RunStartupHooks() {
+    if (startupDone_) return;
+    startupDone_ = true;
+    auto hooks = std::move(startupHooks_);
+    startupHooks_.clear();
+    for (auto& hook : hooks)
+        if (hook.fn) Guarded(fmt::format("the start-up hook {}", hook.name), hook.fn);
+}
+
 namespace {
 void DestroySceneObjects(Engine& engine, Scene& scene) {
     for (GameObject* root : scene.GetRootGameObjects()) engine.DestroyNow(*root);
 }
 }  // namespace
 
-void SceneManager::CompletePendingLoad() {
-    if (!pending_) return;
-    const int index = *pending_;
-    pending_.reset();
-    const Entry& entry = registry_.at(index);
+void SceneManager::SwitchTo(int buildIndex, LoadSceneMode mode) {
+    // Copies: a builder may register scenes, which would replace the entry it is running from.
+    const Entry entry = registry_.at(buildIndex);
 
     DestroySceneObjects(engine_, *active_);
     active_->loaded_ = false;
     engine_.DeferRelease(std::shared_ptr<Scene>(active_.release()));
 
-    active_ = std::make_unique<Scene>(engine_, index, entry.name);
+    active_ = std::make_unique<Scene>(engine_, buildIndex, entry.name);
+    RunStartupHooks();
     engine_.SuspendAwake();
     Guarded("a scene builder", [&] {
         if (entry.builder) entry.builder(*active_);
     });
     engine_.ResumeAwake();
-    sceneLoaded.InvokeGuarded("a scene-loaded callback", *active_);
+    sceneLoaded.list_.InvokeGuarded("a scene-loaded callback", *active_, mode);
+}
+
+void SceneManager::AdvanceAsync() {
+    if (async_.empty()) return;
+    const int64_t frame = engine_.time().frameCount();
+    const std::shared_ptr<AsyncOperation> operation = async_.front();
+    operation->progress_ = std::max(operation->progress_, 0.9f);
+    if (!operation->allowSceneActivation || frame <= operation->startFrame_) return;
+
+    async_.pop_front();
+    // The next one starts loading now and so switches no earlier than the next frame.
+    if (!async_.empty()) async_.front()->startFrame_ = std::max(async_.front()->startFrame_, frame);
+    SwitchTo(operation->buildIndex_, operation->mode_);
+    operation->progress_ = 1.0f;
+    operation->done_ = true;
+}
+
+void SceneManager::CompletePendingLoad() {
+    if (pending_) {
+        const int index = *pending_;
+        pending_.reset();
+        SwitchTo(index, LoadSceneMode::Single);
+    }
+    AdvanceAsync();
 }
 
 void SceneManager::DestroyAll() {
     pending_.reset();
+    async_.clear();
     DestroySceneObjects(engine_, *active_);
     DestroySceneObjects(engine_, *persistent_);
 }

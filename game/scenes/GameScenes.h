@@ -1,5 +1,6 @@
 #pragma once
-// The game's scenes by build index, each built by a function of its own.
+// The game's scenes by build index, each built by a function of its own. The indexes past the start
+// scene are LoadSceneController's constants.
 namespace engine {
 class SceneManager;
 }
