@@ -97,6 +97,13 @@ void BuildGun(engine::GameObject& root, const Gun& gun) {
     // The static shooting pose: the gun sits in the holder and points where the player faces.
     w.rightHandPosition = Vector3::zero;
     w.relativeRotation = Vector3::zero;
+    // The support hand on the fore-grip and the elbow below it; lowered while running and reloading.
+    const float grip = gun.barrelLength * (handGun ? 0.3f : 0.55f);
+    w.shootRig = {{-0.02f, -0.03f, grip}, {0, 0, 90}, {-0.2f, -0.25f, 0.0f}, Vector3::zero};
+    w.coverRig = w.shootRig;
+    w.runRig = {{-0.02f, -0.06f, grip * 0.8f}, {0, 0, 90}, {-0.2f, -0.35f, 0.0f}, Vector3::zero};
+    w.reloadRig = {{-0.05f, -0.12f, grip * 0.5f}, {30, 0, 90}, {-0.2f, -0.35f, -0.05f}, Vector3::zero};
+    w.enemyRig = w.shootRig;
     w.shotSound = Clip(ShotClip(gun.type));
     w.reloadSound = Clip(ReloadClip(gun.type));
     w.pickSound = Clip("Weapon_Pick");

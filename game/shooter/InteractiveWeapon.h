@@ -19,6 +19,7 @@
 #include "engine/rx/Disposable.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/enums/InteractiveWeaponType.h"
+#include "game/shooter/WeaponRig.h"
 #include "game/weapon/WeaponPresetSO.h"
 
 #include "engine/core/GameObject.h"
@@ -96,6 +97,8 @@ public:
     std::vector<engine::DisposablePtr> _disposables;
     bool isShootingToogle = false;
     bool _firstShot = true;
+    // Hand and elbow poses of the rigs holding this weapon.
+    WeaponRig::RigPreset shootRig, coverRig, runRig, reloadRig, enemyRig;
 
 private:
     void PlayAt(const engine::AudioClipPtr& clip, const engine::Vector3& position);

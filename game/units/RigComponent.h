@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "game/player/WeaponRig.h"
+#include "game/shooter/WeaponRig.h"
 
 class RigComponent : public engine::Component {
 public:

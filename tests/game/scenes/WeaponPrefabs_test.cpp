@@ -38,6 +38,9 @@ TEST_F(WeaponPrefabsTest, EveryPresetsGunTemplateCarriesItsClassAModelAndAMuzzle
         ASSERT_NE(w, nullptr);
         EXPECT_EQ(w->type, preset->weaponType);
         EXPECT_GT(w->totalBullets, 0);
+        // The rigs holding it read authored poses, not empty ones.
+        EXPECT_NE(WeaponRig::GetRig(*w, WeaponRig::kShootRig), WeaponRig::RigPreset{});
+        EXPECT_NE(WeaponRig::GetRig(*w, WeaponRig::kReloadRig), WeaponRig::GetRig(*w, WeaponRig::kShootRig));
         ASSERT_GT(gun.transform().childCount(), 0);
         EXPECT_TRUE(gun.transform().GetChild(0)->gameObject().shape.has_value());
         engine::Transform* muzzle = gun.transform().Find("muzzle");
