@@ -16,6 +16,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/sdk/SdkServices.h"
+#include "game/analytics/AnalyticsActivator.h"
 #include "game/scenes/GameScenes.h"
 
 #ifndef SHOOTER_VERSION
@@ -91,6 +93,9 @@ int main(int argc, char** argv) {
     options.saveDir = saveDir ? std::optional<std::filesystem::path>(*saveDir) : engine::Prefs::DefaultFolder();
     if (dataDir) options.dataDir = *dataDir;
     engine::Engine engine(options);
+    // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
+    engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
+    engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
     RegisterGameScenes(engine.scenes());
     if (!engine.scenes().LoadScene(scene)) {
         std::fprintf(stderr, "shooter: there is no scene with build index %d\n", scene);
@@ -98,6 +103,7 @@ int main(int argc, char** argv) {
     }
     fmt::print("save: {}\n", engine.prefs().inMemory() ? std::string("in memory only") : engine.prefs().file().string());
     fmt::print("data: {}\n", engine.data().root().string());
+    fmt::print("sdk logs: {}\n", sdks.analytics.log().file().parent_path().string());
 
     ConsoleFeed feed;
     if (console) feed.Start();
