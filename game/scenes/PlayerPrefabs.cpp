@@ -1,6 +1,7 @@
 #include "game/scenes/PlayerPrefabs.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/Rig.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Impulse.h"
 #include "engine/core/GameObject.h"
@@ -10,12 +11,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/player/AimTargetForAnimation.h"
+#include "game/player/GrenadeSkill.h"
+#include "game/player/PlayerController.h"
 #include "game/player/sniper/SniperBullet.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/shooter/AimBehaviour.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/MoveBehaviour.h"
+#include "game/shooter/RigController.h"
 #include "game/shooter/ShootBehaviour.h"
+#include "game/shooter/WeaponRig.h"
+#include "game/units/RigComponent.h"
 #include "game/units/UnitView.h"
 
 namespace {
@@ -77,6 +84,27 @@ std::shared_ptr<const engine::AnimationClipInfo> ReloadClip(const char* name, fl
     return std::make_shared<const engine::AnimationClipInfo>(engine::AnimationClipInfo{name, length, false});
 }
 
+// The arm rigs: the four rig sets the controller blends (all off until it chooses one), one hand and
+// elbow pair per set for the weapon's poses, and the chest aims the weapon class offsets.
+RigController& BuildRigs(GameObject& root, engine::Animator* animator, int layer) {
+    GameObject& rigs = Child(root, "Rigs", Vector3::zero, layer);
+    auto& controller = root.AddComponent<RigController>();
+    controller.animator = animator;
+    for (const char* name : {"ShootingRig", "CoverRig", "RunningRig", "ReloadingRig"}) {
+        GameObject& set = Child(rigs, name, Vector3::zero, layer);
+        auto& rig = set.AddComponent<engine::Rig>();
+        rig.SetWeight(0.0f);
+        controller._rigs.emplace_back(&rig);
+        auto& arm = set.AddComponent<RigComponent>();
+        arm.target = &Child(set, "HandTarget", {0.25f, 1.3f, 0.4f}, layer).transform();
+        arm.hint = &Child(set, "ElbowHint", {0.4f, 1.1f, 0.0f}, layer).transform();
+        controller._rigsComponents.emplace_back(&arm);
+    }
+    controller._chest = &Child(rigs, "ChestAim", Vector3::zero, layer).AddComponent<engine::MultiAimConstraint>();
+    controller._lowChest = &Child(rigs, "LowChestAim", Vector3::zero, layer).AddComponent<engine::MultiAimConstraint>();
+    return controller;
+}
+
 void BuildPlayer(GameObject& root) {
     const int layer = engine::Layers::Player;
     // The model comes first: the player model and the rigs find it as child 0.
@@ -90,9 +118,9 @@ void BuildPlayer(GameObject& root) {
     auto* view = root.GetComponent<PlayerUnitView>();
     view->Animator()->SetController(player_prefabs::PlayerAnimatorController());
 
-    Child(root, "FollowPoint", {0.0f, 1.6f, 0.0f}, layer);
-    Child(root, "AimTarget", {0.0f, 1.4f, 5.0f}, layer);
-    Child(root, "ShootPointForEnemy", {0.0f, 1.3f, 0.0f}, layer);
+    GameObject& followPoint = Child(root, "FollowPoint", {0.0f, 1.6f, 0.0f}, layer);
+    GameObject& aimTarget = Child(root, "AimTarget", {0.0f, 1.4f, 5.0f}, layer);
+    GameObject& shootPointForEnemy = Child(root, "ShootPointForEnemy", {0.0f, 1.3f, 0.0f}, layer);
 
     // The manager reads the body and its bounds when it wakes: both come before it.
     auto& body = root.AddComponent<engine::Rigidbody>();
@@ -116,6 +144,21 @@ void BuildPlayer(GameObject& root) {
     shoot.organicMask = (1 << engine::Layers::Enemy) | (1 << engine::Layers::Player);
     if (engine::AudioSystem* audio = engine::AudioSystem::TryCurrent()) shoot.groundSound = audio->GetClip("Impact_Ground");
     shoot.soundVolume = 0.3f;
+
+    root.AddComponent<WeaponRig>();
+    RigController& rigs = BuildRigs(root, view->Animator(), layer);
+    auto& grenade = root.AddComponent<GrenadeSkill>();
+
+    // The index the level managers and the player model read.
+    auto& controller = root.AddComponent<PlayerController>();
+    controller.followPoint = &followPoint.transform();
+    controller.basicBehaviour = root.GetComponent<BasicBehaviour>();
+    controller.aimBehaviour = root.GetComponent<AimBehaviour>();
+    controller.shotBehaviour = &shoot;
+    controller.aimTarget = &aimTarget.AddComponent<AimTargetForAnimation>();
+    controller.grenadeSkill = &grenade;
+    controller.rigController = &rigs;
+    controller.shootPointForEnemy = &shootPointForEnemy.transform();
 }
 
 }  // namespace
@@ -130,7 +173,18 @@ std::shared_ptr<const engine::AnimatorController> player_prefabs::PlayerAnimator
             .Bool("Cover")
             .Bool("BlockedAim")
             .Bool("Reload")
+            .Bool("Death")
+            .Bool("Grenade")
+            .Bool("CoverNeedSit")
+            .Bool("ComeOutCoverL")
+            .Bool("ComeOutCover")
+            .Bool("ComeOutCoverR")
+            .Bool("BackToCoverL")
+            .Bool("BackToCover")
+            .Bool("BackToCoverR")
+            .Bool("ExitCover")
             .Float("Speed")
+            .Float("Crouch")
             .Float("H")
             .Float("V")
             .Float("ReloadSpeed", 1.0f)

@@ -2,8 +2,9 @@
 // The player template and the shooting effects it copies per shot. The template is the player's view
 // (Player layer, so the player's own shots and the aim ray pass through it) carrying the behaviour
 // manager first, after the animator, body and hit box it reads, then the move, aim and shooting
-// behaviours. Children: the model first (with its capsule), the gun holder, the camera's follow
-// point, the aim target and the point enemies shoot at.
+// behaviours, the arm rigs, the grenade skill and the player controller indexing them. Children: the
+// model first (with its capsule), the gun holder, the camera's follow point, the aim target, the
+// point enemies shoot at and the rigs.
 #include <memory>
 
 #include "engine/anim/AnimatorController.h"
