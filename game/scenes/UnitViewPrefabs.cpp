@@ -15,11 +15,13 @@
 #include "game/gameplay/DamageObservable.h"
 #include "game/presets/TemplateNames.h"
 #include "game/ui/EnemyHealthView.h"
+#include "game/ui/hud/PointBarController.h"
 #include "game/units/BillboardSpriteRenderer.h"
 #include "game/units/EnemyRigController.h"
 #include "game/units/HealthInfo.h"
 #include "game/units/Helmet.h"
 #include "game/units/RigComponent.h"
+#include "game/units/UnitAnimator.h"
 #include "game/units/UnitView.h"
 
 namespace {
@@ -84,6 +86,7 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
     view->_bodyDamageObservable = &AddBody<BodyDamageObservable>(root);
     view->_collider = root.GetComponent<engine::BoxCollider>();
     view->_animator = &root.AddComponent<engine::Animator>();
+    view->_animator->SetController(UnitAnimatorController());
     view->_healthInfo = &root.AddComponent<HealthInfo>();
     view->_gunHolder = &AddGunHolder(root, layer).transform();
 
@@ -118,6 +121,7 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
     GameObject& healthView = Child(root, "HealthView", {0.0f, 2.25f, 0.0f}, engine::Layers::IgnoreRaycast);
     healthView.shape = MakeShape(engine::Shape::Kind::Box, {0.6f, 0.06f, 0.01f}, engine::Color::green);
     view->_healthView = &healthView.AddComponent<EnemyHealthView>();
+    healthView.AddComponent<PointBarController>();  // the unit model fills it from its health
 
     GameObject& rigObject = Child(root, "Rig", Vector3::zero, layer);
     auto& rig = rigObject.AddComponent<engine::Rig>();
