@@ -1,6 +1,7 @@
 #pragma once
 // What a visible part looks like. Builders give one to every visible part; headless runs ignore it.
 #include <string>
+#include <utility>
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
@@ -13,6 +14,9 @@ struct Shape {
     Vector3 size{1, 1, 1};
     Color color{1, 1, 1, 1};
     std::string label;
+
+    Shape() = default;
+    Shape(Kind k, Vector3 s, Color c, std::string l = {}) : kind(k), size(s), color(c), label(std::move(l)) {}
 };
 
 }  // namespace engine

@@ -26,14 +26,6 @@ using engine::GameObject;
 using engine::Vector3;
 namespace p = explosive_prefabs;
 
-engine::Shape MakeShape(engine::Shape::Kind kind, const Vector3& size, const engine::Color& color) {
-    engine::Shape s;
-    s.kind = kind;
-    s.size = size;
-    s.color = color;
-    return s;
-}
-
 GameObject& Model(GameObject& root, engine::Shape shape) {
     GameObject& model = GameObject::Create("Model", &root.transform());
     model.SetLayer(root.layer());
@@ -55,7 +47,8 @@ engine::AudioClipPtr Clip(const char* name) { return engine::Engine::Current().a
 // the enemy layer: the carrier and its neighbours take it, a bomb close by is set off by it.
 void BuildBomb(GameObject& root) {
     root.SetLayer(engine::Layers::Enemy);
-    GameObject& model = Model(root, MakeShape(engine::Shape::Kind::Cylinder, {0.3f, 0.4f, 0.3f}, engine::Color(0.3f, 0.3f, 0.1f)));
+    GameObject& model =
+        Model(root, engine::Shape{engine::Shape::Kind::Cylinder, {0.3f, 0.4f, 0.3f}, engine::Color(0.3f, 0.3f, 0.1f)});
     root.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
     auto& hitBox = root.AddComponent<BodyDamageObservable>();
     auto& bomb = root.AddComponent<ExplodingBarrel>();
@@ -74,7 +67,8 @@ void BuildBomb(GameObject& root) {
 
 void BuildRocket(GameObject& root, float bend) {
     root.SetLayer(engine::Layers::Enemy);
-    GameObject& model = Model(root, MakeShape(engine::Shape::Kind::Capsule, {0.15f, 0.15f, 0.6f}, engine::Color(0.4f, 0.4f, 0.4f)));
+    GameObject& model =
+        Model(root, engine::Shape{engine::Shape::Kind::Capsule, {0.15f, 0.15f, 0.6f}, engine::Color(0.4f, 0.4f, 0.4f)});
     root.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
     auto& rocket = root.AddComponent<GrenadeFlyBoss>();
     // Out at the middle of the flight, straight in at both ends.
@@ -93,10 +87,11 @@ void BuildRocket(GameObject& root, float bend) {
 // Not a shot target: Ignore Raycast for the grenade and its blast.
 void BuildGrenade(GameObject& root) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
-    GameObject& model = Model(root, MakeShape(engine::Shape::Kind::Sphere, Vector3::one * 0.12f, engine::Color(0.2f, 0.35f, 0.15f)));
+    GameObject& model = Model(
+        root, engine::Shape{engine::Shape::Kind::Sphere, Vector3::one * 0.12f, engine::Color(0.2f, 0.35f, 0.15f)});
     GameObject& blast = GameObject::Create("Blast", &root.transform());
     blast.SetLayer(engine::Layers::IgnoreRaycast);
-    blast.shape = MakeShape(engine::Shape::Kind::Sphere, Vector3::one, engine::Color(1.0f, 0.5f, 0.1f, 0.6f));
+    blast.shape = engine::Shape{engine::Shape::Kind::Sphere, Vector3::one, engine::Color(1.0f, 0.5f, 0.1f, 0.6f)};
     auto& particles = blast.AddComponent<engine::ParticleSystem>();
     engine::ParticleSystem::MainModule main;
     main.duration = 1.0f;
@@ -133,7 +128,9 @@ engine::Prefab explosive_prefabs::MakeGrenadePrefab() { return engine::Prefab{kG
 
 void RegisterExplosivePrefabs(engine::PrefabRegistry& registry) {
     registry.Register(explosive_prefabs::MakeBombPrefab());
-    registry.Register(explosive_prefabs::MakeRocketPrefab(explosive_prefabs::kTerroristRocket, explosive_prefabs::kRocketBend));
-    registry.Register(explosive_prefabs::MakeRocketPrefab(explosive_prefabs::kBossRocket, explosive_prefabs::kBossRocketBend));
+    registry.Register(
+        explosive_prefabs::MakeRocketPrefab(explosive_prefabs::kTerroristRocket, explosive_prefabs::kRocketBend));
+    registry.Register(
+        explosive_prefabs::MakeRocketPrefab(explosive_prefabs::kBossRocket, explosive_prefabs::kBossRocketBend));
     registry.Register(explosive_prefabs::MakeGrenadePrefab());
 }

@@ -19,14 +19,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-engine::Shape MakeShape(engine::Shape::Kind kind, const Vector3& size, const engine::Color& color) {
-    engine::Shape s;
-    s.kind = kind;
-    s.size = size;
-    s.color = color;
-    return s;
-}
-
 void BuildBarrel(GameObject& root) {
     namespace p = interactive_object_prefabs;
     // Scenery: it blocks shots and the player can shoot it. Its hit box is a body hit box, but
@@ -35,8 +27,9 @@ void BuildBarrel(GameObject& root) {
 
     GameObject& model = GameObject::Create("Model", &root.transform());
     model.transform().SetLocalPosition({0.0f, p::kBarrelHeight * 0.5f, 0.0f});
-    model.shape = MakeShape(engine::Shape::Kind::Cylinder, {2 * p::kBarrelRadius, p::kBarrelHeight, 2 * p::kBarrelRadius},
-                            engine::Color(0.75f, 0.1f, 0.05f));
+    model.shape = engine::Shape{engine::Shape::Kind::Cylinder,
+                                {2 * p::kBarrelRadius, p::kBarrelHeight, 2 * p::kBarrelRadius},
+                                engine::Color(0.75f, 0.1f, 0.05f)};
 
     auto& capsule = root.AddComponent<engine::CapsuleCollider>();
     capsule.SetRadius(p::kBarrelRadius);
@@ -68,8 +61,8 @@ void BuildBarrel(GameObject& root) {
 engine::Prefab interactive_object_prefabs::MakeExplosionEffectPrefab(float size) {
     return engine::Prefab{"Effect_Explosion", [size](GameObject& root) {
                               root.SetLayer(engine::Layers::IgnoreRaycast);
-                              root.shape = MakeShape(engine::Shape::Kind::Sphere, Vector3::one * size,
-                                                     engine::Color(1.0f, 0.55f, 0.1f));
+                              root.shape = engine::Shape{engine::Shape::Kind::Sphere, Vector3::one * size,
+                                                     engine::Color(1.0f, 0.55f, 0.1f)};
                               auto& ps = root.AddComponent<engine::ParticleSystem>();
                               engine::ParticleSystem::MainModule main;
                               main.duration = 1.0f;

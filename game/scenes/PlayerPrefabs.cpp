@@ -15,6 +15,7 @@
 #include "game/player/GrenadeSkill.h"
 #include "game/player/PlayerController.h"
 #include "game/player/sniper/SniperBullet.h"
+#include "game/scenes/PrefabParts.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/shooter/AimBehaviour.h"
 #include "game/shooter/BasicBehaviour.h"
@@ -27,39 +28,26 @@
 
 namespace {
 
+using prefab_parts::Child;
+
 using engine::GameObject;
 using engine::Vector3;
 
-engine::Shape MakeShape(engine::Shape::Kind kind, const Vector3& size, const engine::Color& color) {
-    engine::Shape s;
-    s.kind = kind;
-    s.size = size;
-    s.color = color;
-    return s;
-}
-
-GameObject& Child(GameObject& parent, const char* name, const Vector3& localPosition, int layer) {
-    GameObject& go = GameObject::Create(name, &parent.transform());
-    go.transform().SetLocalPosition(localPosition);
-    go.SetLayer(layer);
-    return go;
-}
-
 void BuildMuzzleFlash(GameObject& root) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
-    root.shape = MakeShape(engine::Shape::Kind::Sphere, Vector3::one * 0.12f, engine::Color(1.0f, 0.85f, 0.3f));
+    root.shape = engine::Shape{engine::Shape::Kind::Sphere, Vector3::one * 0.12f, engine::Color(1.0f, 0.85f, 0.3f)};
 }
 
 // A thin streak along its forward axis, from the muzzle outward.
 void BuildShotTrace(GameObject& root) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
     GameObject& streak = Child(root, "Streak", {0.0f, 0.0f, 1.0f}, engine::Layers::IgnoreRaycast);
-    streak.shape = MakeShape(engine::Shape::Kind::Box, {0.02f, 0.02f, 2.0f}, engine::Color(1.0f, 0.95f, 0.6f));
+    streak.shape = engine::Shape{engine::Shape::Kind::Box, {0.02f, 0.02f, 2.0f}, engine::Color(1.0f, 0.95f, 0.6f)};
 }
 
 void BuildSparks(GameObject& root) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
-    root.shape = MakeShape(engine::Shape::Kind::Sphere, Vector3::one * 0.08f, engine::Color(1.0f, 0.7f, 0.2f));
+    root.shape = engine::Shape{engine::Shape::Kind::Sphere, Vector3::one * 0.08f, engine::Color(1.0f, 0.7f, 0.2f)};
     auto& ps = root.AddComponent<engine::ParticleSystem>();
     engine::ParticleSystem::MainModule main;
     main.duration = 0.3f;
@@ -70,12 +58,12 @@ void BuildSparks(GameObject& root) {
 
 void BuildBulletHole(GameObject& root) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
-    root.shape = MakeShape(engine::Shape::Kind::Box, {0.05f, 0.05f, 0.005f}, engine::Color::black);
+    root.shape = engine::Shape{engine::Shape::Kind::Box, {0.05f, 0.05f, 0.005f}, engine::Color::black};
 }
 
 void BuildSniperBullet(GameObject& root) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
-    root.shape = MakeShape(engine::Shape::Kind::Capsule, {0.02f, 0.02f, 0.06f}, engine::Color(0.8f, 0.6f, 0.2f));
+    root.shape = engine::Shape{engine::Shape::Kind::Capsule, {0.02f, 0.02f, 0.06f}, engine::Color(0.8f, 0.6f, 0.2f)};
     auto& bullet = root.AddComponent<SniperBullet>();
     bullet.followPoint = &Child(root, "FollowPoint", {0.0f, 0.05f, -0.25f}, engine::Layers::IgnoreRaycast).transform();
 }
@@ -142,7 +130,8 @@ void BuildPlayer(GameObject& root) {
     shoot.reloadShotGunAnimation = ReloadClip("ReloadShotGun", player_prefabs::kReloadShotgunLength);
     shoot.reloadPistolAnimation = ReloadClip("ReloadPistol", player_prefabs::kReloadPistolLength);
     shoot.organicMask = (1 << engine::Layers::Enemy) | (1 << engine::Layers::Player);
-    if (engine::AudioSystem* audio = engine::AudioSystem::TryCurrent()) shoot.groundSound = audio->GetClip("Impact_Ground");
+    if (engine::AudioSystem* audio = engine::AudioSystem::TryCurrent())
+        shoot.groundSound = audio->GetClip("Impact_Ground");
     shoot.soundVolume = 0.3f;
 
     root.AddComponent<WeaponRig>();

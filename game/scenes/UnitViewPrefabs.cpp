@@ -14,6 +14,7 @@
 #include "engine/physics/Layers.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/presets/TemplateNames.h"
+#include "game/scenes/PrefabParts.h"
 #include "game/ui/EnemyHealthView.h"
 #include "game/ui/hud/PointBarController.h"
 #include "game/units/BillboardSpriteRenderer.h"
@@ -25,6 +26,8 @@
 #include "game/units/UnitView.h"
 
 namespace {
+
+using prefab_parts::Child;
 
 using engine::GameObject;
 using engine::Vector3;
@@ -38,23 +41,6 @@ ViewKind KindOf(std::string_view model) {
     if (model == "TerroristSniper") return ViewKind::Sniper;
     if (model == "FlyBoss" || model == "FlyBoss2") return ViewKind::FlyBoss;
     return ViewKind::Enemy;
-}
-
-GameObject& Child(GameObject& parent, const char* name, const Vector3& localPosition, int layer) {
-    GameObject& go = GameObject::Create(name, &parent.transform());
-    go.transform().SetLocalPosition(localPosition);
-    go.SetLayer(layer);
-    return go;
-}
-
-engine::Shape MakeShape(engine::Shape::Kind kind, const Vector3& size, const engine::Color& color,
-                        std::string label = {}) {
-    engine::Shape s;
-    s.kind = kind;
-    s.size = size;
-    s.color = color;
-    s.label = std::move(label);
-    return s;
 }
 
 // The body hit box: on the root, so that shots and explosions find the view from the collider.
@@ -75,8 +61,8 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
     const int layer = engine::Layers::Enemy;
     root.SetLayer(layer);
     const bool boss = kind == ViewKind::FlyBoss;
-    root.shape = MakeShape(engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f},
-                           boss ? engine::Color(0.5f, 0.1f, 0.6f) : engine::Color(0.7f, 0.2f, 0.15f), model);
+    root.shape = engine::Shape{engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f},
+                           boss ? engine::Color(0.5f, 0.1f, 0.6f) : engine::Color(0.7f, 0.2f, 0.15f), model};
 
     EnemyUnitView* view = nullptr;
     if (kind == ViewKind::FlyBoss) view = &root.AddComponent<FlyBossUnitView>();
@@ -93,8 +79,8 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
     GameObject& head = Child(root, "Head", {0.0f, unit_view_prefabs::kHeadHeight, 0.0f}, layer);
     head.AddComponent<engine::SphereCollider>().SetRadius(unit_view_prefabs::kHeadRadius);
     view->_headDamageObservable = &head.AddComponent<HeadDamageObservable>();
-    head.shape = MakeShape(engine::Shape::Kind::Sphere, Vector3::one * (2 * unit_view_prefabs::kHeadRadius),
-                           engine::Color(0.9f, 0.75f, 0.6f));
+    head.shape = engine::Shape{engine::Shape::Kind::Sphere, Vector3::one * (2 * unit_view_prefabs::kHeadRadius),
+                           engine::Color(0.9f, 0.75f, 0.6f)};
 
     // Slightly larger than the head all round, so a head shot meets it first.
     GameObject& helmetObject = Child(root, "Helmet", {0.0f, unit_view_prefabs::kHeadHeight + 0.02f, 0.0f}, layer);
@@ -104,7 +90,8 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
     capsule.SetEnabled(false);
     auto& helmetHitBox = helmetObject.AddComponent<HelmetDamageObservable>();
     GameObject& helmetModel = Child(helmetObject, "HelmetModel", Vector3::zero, layer);
-    helmetModel.shape = MakeShape(engine::Shape::Kind::Sphere, {0.34f, 0.3f, 0.34f}, engine::Color(0.25f, 0.3f, 0.2f));
+    helmetModel.shape =
+        engine::Shape{engine::Shape::Kind::Sphere, {0.34f, 0.3f, 0.34f}, engine::Color(0.25f, 0.3f, 0.2f)};
     helmetModel.SetActive(false);
     auto& helmet = helmetObject.AddComponent<Helmet>();
     helmet._helmetObservable = &helmetHitBox;
@@ -114,12 +101,12 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
 
     // Markers above the head sit on Ignore Raycast: nothing aims at them.
     GameObject& billboard = Child(root, "Billboard", {0.0f, 2.05f, 0.0f}, engine::Layers::IgnoreRaycast);
-    billboard.shape = MakeShape(engine::Shape::Kind::Box, {0.15f, 0.15f, 0.01f}, engine::Color::red);
+    billboard.shape = engine::Shape{engine::Shape::Kind::Box, {0.15f, 0.15f, 0.01f}, engine::Color::red};
     view->_billboard = &billboard.AddComponent<BillboardSpriteRenderer>();
     billboard.SetActive(false);
 
     GameObject& healthView = Child(root, "HealthView", {0.0f, 2.25f, 0.0f}, engine::Layers::IgnoreRaycast);
-    healthView.shape = MakeShape(engine::Shape::Kind::Box, {0.6f, 0.06f, 0.01f}, engine::Color::green);
+    healthView.shape = engine::Shape{engine::Shape::Kind::Box, {0.6f, 0.06f, 0.01f}, engine::Color::green};
     view->_healthView = &healthView.AddComponent<EnemyHealthView>();
     healthView.AddComponent<PointBarController>();  // the unit model fills it from its health
 
@@ -152,7 +139,7 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
         ps.SetLoop(false);
         ps.SetDuration(1.0f);
         ps.SetStartLifetime(1.0f);
-        death.shape = MakeShape(engine::Shape::Kind::Sphere, Vector3::one, engine::Color(1.0f, 0.5f, 0.0f));
+        death.shape = engine::Shape{engine::Shape::Kind::Sphere, Vector3::one, engine::Color(1.0f, 0.5f, 0.0f)};
         death.SetActive(false);
         bossView->_deathParticles = &death;
     }
@@ -163,7 +150,8 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
 void unit_view_prefabs::BuildPlayerView(GameObject& root) {
     const int layer = engine::Layers::Player;
     root.SetLayer(layer);
-    root.shape = MakeShape(engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f}, engine::Color(0.2f, 0.4f, 0.8f), "Player");
+    root.shape =
+        engine::Shape{engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f}, engine::Color(0.2f, 0.4f, 0.8f), "Player"};
     auto& view = root.AddComponent<PlayerUnitView>();
     view._bodyDamageObservable = &AddBody<PlayerDamageObservable>(root);
     view._collider = root.GetComponent<engine::BoxCollider>();
@@ -176,7 +164,7 @@ namespace {
 
 void BuildEffect(GameObject& root, const engine::Color& color, float duration) {
     root.SetLayer(engine::Layers::IgnoreRaycast);
-    root.shape = MakeShape(engine::Shape::Kind::Sphere, Vector3::one * 0.2f, color);
+    root.shape = engine::Shape{engine::Shape::Kind::Sphere, Vector3::one * 0.2f, color};
     auto& ps = root.AddComponent<engine::ParticleSystem>();
     engine::ParticleSystem::MainModule main;
     main.duration = duration;
