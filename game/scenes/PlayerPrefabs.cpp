@@ -108,7 +108,8 @@ void BuildPlayer(GameObject& root) {
 
     GameObject& followPoint = Child(root, "FollowPoint", {0.0f, 1.6f, 0.0f}, layer);
     GameObject& aimTarget = Child(root, "AimTarget", {0.0f, 1.4f, 5.0f}, layer);
-    GameObject& shootPointForEnemy = Child(root, "ShootPointForEnemy", {0.0f, 1.3f, 0.0f}, layer);
+    // Enemies aim 1.4 above this point (its height plus its scale plus 0.4): at the player's chest.
+    GameObject& shootPointForEnemy = Child(root, "ShootPointForEnemy", Vector3::zero, layer);
 
     // The manager reads the body and its bounds when it wakes: both come before it.
     auto& body = root.AddComponent<engine::Rigidbody>();

@@ -8,6 +8,7 @@
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/ShootBehaviour.h"
 #include "game/units/UnitView.h"
+#include "game/units/strategy/ShotEffects.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -42,6 +43,24 @@ TEST_F(PlayerPrefabsTest, ThePlayerTemplateWakesWholeOnThePlayerLayerWithItsShoo
     EXPECT_NE(player.GetComponent<PlayerUnitView>()->GunHolder(), nullptr);
     EXPECT_EQ(log_.Count(engine::LogLevel::Error), 0);
     EXPECT_EQ(log_.Count(engine::LogLevel::Warning), 0);
+}
+
+TEST_F(PlayerPrefabsTest, EnemiesAimingAtTheShootPointHitThePlayersHitBox) {
+    engine::PrefabRegistry registry;
+    RegisterPlayerPrefabs(registry);
+    engine::GameObject& player = engine::Instantiate(*registry.Find(player_prefabs::kPlayer));
+    auto* view = player.GetComponent<PlayerUnitView>();
+    int hits = 0;
+    auto handle = view->BodyDamageObservable()->OnDamageTaken().Subscribe([&](const DamageContext&) { ++hits; });
+    const engine::Transform* point = player.transform().Find("ShootPointForEnemy");
+    ASSERT_NE(point, nullptr);
+    // From an enemy's gun at several heights and sides, on the enemies' shot mask.
+    const int mask = engine::LayerMask::GetMask("Player", "Default");
+    using engine::Vector3;
+    for (const Vector3& gun : {Vector3{0, 1.35f, 10}, Vector3{4, 1.35f, 8}, Vector3{-3, 3, 12}})
+        EXPECT_TRUE(shot_effects::CastShot(gun, shot_effects::AimPoint(*point), mask, DamageContext(5, 1, 0, 0)));
+    EXPECT_EQ(hits, 3);
+    handle->Dispose();
 }
 
 }  // namespace

@@ -1,0 +1,188 @@
+// A full wave in a fight: 20 riflemen spawned and engaged through the spawner and the commander,
+// standing at their shooting points and cycling their queues (shoot two seconds, wait one) against
+// the player template. One iteration is one engine frame of 1/60 s: the units' look, step and shot
+// callbacks, their real rays at the player's hit box, the shot effects coming and going, animators
+// and physics.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/PrefabRegistry.h"
+#include "engine/log/Log.h"
+#include "game/pool/ObjectPoolSystem.h"
+#include "game/pool/ParticlePoolSystem.h"
+#include "game/presets/UnitPreset.h"
+#include "game/presets/UnitPresetCollection.h"
+#include "game/scenes/PlayerPrefabs.h"
+#include "game/scenes/UnitViewPrefabs.h"
+#include "game/units/Commander.h"
+#include "game/units/UnitFabric.h"
+#include "tests/support/ShootingScene.h"
+
+namespace {
+
+using engine::Vector3;
+using Range = EnemyPointRangeType;
+
+constexpr int kUnits = 20;
+constexpr int kColumns = 5;
+constexpr double kFrame = 1.0 / 60.0;
+
+UnitStrategy Row(StrategyType type, float duration, float interval = 0.0f, float damage = 0.0f) {
+    UnitStrategy row;
+    row.type = type;
+    row.duration = duration;
+    row.bulletInterval = interval;
+    row.bulletDamage = damage;
+    return row;
+}
+
+struct WaveFight {
+    WaveFight() {
+        engine::Log::SetConsoleEnabled(false);
+        scene = std::make_unique<ShootingScene>();
+        RegisterPooledEffectPrefabs(scene->registry);
+        // The range owns the registry; the pools and units only look templates up while it lives.
+        prefabs = std::shared_ptr<const engine::PrefabRegistry>(&scene->registry, [](const engine::PrefabRegistry*) {});
+
+        auto preset = std::make_shared<EnemyUnitPreset>();
+        preset->_typeUnit = TypeUnit::Rifleman;
+        preset->_uniqueTypeUnit = UniqueTypeUnit::TerroristAK47;
+        preset->_viewPrefab = "UnitView_TerroristAK47";
+        preset->_health = 100.0f;
+        preset->muzzleFlash = player_prefabs::kMuzzleFlash;
+        preset->shot = player_prefabs::kShotTrace;
+        auto weapon = std::make_shared<WeaponPresetSO>();
+        weapon->gunPrefab = "Gun_AK47";
+        weapon->weaponType = InteractiveWeaponType::RIFLE;
+        preset->_weaponPreset = weapon;
+        auto queue = std::make_shared<StrategyPresetSO>();
+        queue->id = 1;
+        queue->Strategies = {Row(StrategyType::Shoot, 2.0f, 0.25f, 1.0f), Row(StrategyType::Wait, 1.0f)};
+        preset->_strategyPreset = {queue};
+        presets->_unitPresets = {preset};
+
+        pools = std::make_shared<ObjectPoolSystem>(prefabs);
+        pools->Construct(*presets);
+        particles = std::make_shared<ParticlePoolSystem>(nullptr);
+        particles->AddEntry(ParticlePoolSystem::ParticleType::DamageEffect, prefabs->Find("Effect_Damage"), 2, 10, 50);
+        particles->AddEntry(ParticlePoolSystem::ParticleType::HeadShotEffect, prefabs->Find("Effect_HeadShot"), 2, 10,
+                            50);
+
+        // The player stands at the origin facing +Z; the enemies aim at its shoot point, as a level has them.
+        aimTarget->SetValue(engine::Ref<engine::Transform>(scene->player->transform().Find("ShootPointForEnemy")));
+        auto* view = scene->player->GetComponent<PlayerUnitView>();
+        target->SetValue(engine::Ref<DamageObservable>(view->BodyDamageObservable()));
+        hits = view->BodyDamageObservable()->OnDamageTaken().Subscribe([this](const DamageContext&) { ++hitCount; });
+
+        // Spawns in a line at z = 30; each reaches the shooting point of a 5 x 4 grid ahead of it.
+        std::vector<Vector3> spawns;
+        Commander::Ctx step;
+        for (int i = 0; i < kUnits; ++i) {
+            const float x = static_cast<float>(i % kColumns - kColumns / 2) * 2.5f;
+            const float z = 12.0f + static_cast<float>(i / kColumns) * 2.0f;
+            spawns.push_back({static_cast<float>(i - kUnits / 2) * 1.5f, 0.0f, 30.0f});
+            step.positions.push_back({x, 0.0f, z});
+            step.highCoverPositions.push_back({x, 0.0f, z});
+            step.typeRangePositions.push_back(static_cast<int>(Range::Mid));
+            step.isHighCover.push_back(false);
+            step.isLeftStand.push_back(false);
+            step.spawnFirePoints.push_back({{x, 0.0f, z}});
+            step.spawnExitPoints.push_back(spawns.back() - Vector3{0.0f, 0.0f, 2.0f});
+        }
+        step.spawn = spawns;
+        step.enemyOnScreen = kUnits;
+        step.onTriggerEnemy = onTriggerEnemy;
+        step.onDead = onDead;
+        step.onChangeRangeType = onChangeRangeType;
+        commander = std::make_shared<Commander>(step);
+
+        UnitFabric::Ctx wave;
+        wave.spawnPoints = spawns;
+        wave.typeSpawnPoints = std::vector<int>(spawns.size(), static_cast<int>(Range::Mid));
+        wave.OnAllUnitsDead = std::make_shared<ReactiveEvent<>>();
+        wave.objectPoolSystem = pools;
+        wave.toggleAI = toggleAI;
+        wave.onTriggerEnemy = onTriggerEnemy;
+        wave.enemyUnits = enemyUnits;
+        wave.aimTarget = aimTarget;
+        wave.onDead = onDead;
+        wave.onChangeRangeType = onChangeRangeType;
+        wave.targetDamageObservable = target;
+        wave.particleEffect = particleEffect;
+        wave.particlePoolSystem = particles;
+        wave.prefabs = prefabs;
+        fabric = std::make_shared<UnitFabric>(wave);
+        fabric->Construct(presets, nullptr, nullptr);
+        for (int i = 0; i < kUnits; ++i) {
+            UnitFabric::SpawnerProcess process;
+            process.unitPresetIndex = static_cast<int>(UniqueTypeUnit::TerroristAK47);
+            process.delays = {1.0f};
+            process.spawned = {false};
+            fabric->AddSpawnerProcess(process);
+        }
+
+        for (int i = 0; i < 3 * kUnits && static_cast<int>(enemyUnits->size()) < kUnits; ++i) engine.Step(kFrame);
+        commander->SetUnits(enemyUnits);
+        onTriggerEnemy->Notify(true);
+        // Until every unit is at its point, then a few queue cycles so the shot effects reach their
+        // steady count.
+        for (int i = 0; i < 1200 && !AllFighting(); ++i) engine.Step(kFrame);
+        for (int i = 0; i < 360; ++i) engine.Step(kFrame);
+    }
+
+    ~WaveFight() {
+        hits->Dispose();
+        fabric->Dispose();
+        commander->Dispose();
+        pools->Dispose();
+        particles->Dispose();
+        scene.reset();
+    }
+
+    bool AllFighting() const {
+        if (static_cast<int>(enemyUnits->size()) != kUnits) return false;
+        for (const auto& unit : *enemyUnits)
+            if (unit->isMoving() || !unit->isStrategyRunning()) return false;
+        return true;
+    }
+
+    engine::Engine engine;
+    std::unique_ptr<ShootingScene> scene;
+    std::shared_ptr<const engine::PrefabRegistry> prefabs;
+    std::shared_ptr<UnitPresetCollection> presets = std::make_shared<UnitPresetCollection>();
+    std::shared_ptr<ObjectPoolSystem> pools;
+    std::shared_ptr<ParticlePoolSystem> particles;
+    std::shared_ptr<BaseUnitPm::UnitEvent> onDead = std::make_shared<BaseUnitPm::UnitEvent>();
+    std::shared_ptr<BaseUnitPm::UnitEvent> onChangeRangeType = std::make_shared<BaseUnitPm::UnitEvent>();
+    std::shared_ptr<BaseUnitPm::TransformProperty> aimTarget = std::make_shared<BaseUnitPm::TransformProperty>();
+    std::shared_ptr<BaseUnitPm::DamageObservableProperty> target =
+        std::make_shared<BaseUnitPm::DamageObservableProperty>();
+    std::shared_ptr<ReactiveEvent<bool>> toggleAI = std::make_shared<ReactiveEvent<bool>>(false);
+    std::shared_ptr<ReactiveEvent<bool>> onTriggerEnemy = std::make_shared<ReactiveEvent<bool>>(false);
+    std::shared_ptr<engine::ReactiveProperty<bool>> particleEffect =
+        std::make_shared<engine::ReactiveProperty<bool>>(true);
+    std::shared_ptr<Commander::UnitList> enemyUnits = std::make_shared<Commander::UnitList>();
+    std::shared_ptr<Commander> commander;
+    std::shared_ptr<UnitFabric> fabric;
+    engine::DisposablePtr hits;
+    long hitCount = 0;
+};
+
+void BM_WaveFrame20UnitsFighting(benchmark::State& state) {
+    WaveFight fight;
+    if (!fight.AllFighting()) {
+        state.SkipWithError("the wave never reached its shooting points");
+        return;
+    }
+    const long hitsBefore = fight.hitCount;
+    for (auto _ : state) fight.engine.Step(kFrame);
+    // Shots that reached the player per frame: shows the units really fought during the run.
+    state.counters["playerHitsPerFrame"] =
+        benchmark::Counter(static_cast<double>(fight.hitCount - hitsBefore) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_WaveFrame20UnitsFighting)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
