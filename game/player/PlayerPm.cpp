@@ -44,13 +44,10 @@ engine::Vector3 DirectionTo(const engine::Vector3& from, const engine::Vector3& 
 
 // The weapon's poses for the player's four arm rigs, in rig order. No weapon, or a weapon component
 // that carries no poses (the gun templates do not author them yet), gives none.
-template <class Weapon>
-std::vector<WeaponRig::RigPreset> CollectRigPresets(const Weapon* weapon) {
+std::vector<WeaponRig::RigPreset> CollectRigPresets(const InteractiveWeapon* weapon) {
     std::vector<WeaponRig::RigPreset> presets;
-    if constexpr (requires(const Weapon& w) { w.shootRig; }) {
-        for (int id = WeaponRig::kShootRig; id <= WeaponRig::kReloadRig; ++id)
-            if (auto preset = WeaponRig::GetRig(weapon, id)) presets.push_back(*preset);
-    }
+    for (int id = WeaponRig::kShootRig; id <= WeaponRig::kReloadRig; ++id)
+        if (auto preset = WeaponRig::GetRig(weapon, id)) presets.push_back(*preset);
     return presets;
 }
 

@@ -7,6 +7,8 @@
 #include "engine/math/Vector3.h"
 #include "game/core/BaseMonobehaviour.h"
 
+class InteractiveWeapon;
+
 class WeaponRig : public BaseMonobehaviour {
 public:
     // Local placements of the hand target and the elbow hint; rotations in degrees.
@@ -29,24 +31,9 @@ public:
     static constexpr int kReloadRig = 3;
     static constexpr int kEnemyRig = 4;
 
-    // The pose `rigId` of a weapon, read from the weapon component its template builds (its
-    // shootRig, coverRig, runRig, reloadRig and enemyRig); none for any other id. Templates are
-    // builders, so the poses are read from a built weapon (the one in hand), never from the preset.
-    template <class Weapon>
-    static std::optional<RigPreset> GetRig(const Weapon& weapon, int rigId) {
-        switch (rigId) {
-            case kShootRig: return weapon.shootRig;
-            case kCoverRig: return weapon.coverRig;
-            case kRunRig: return weapon.runRig;
-            case kReloadRig: return weapon.reloadRig;
-            case kEnemyRig: return weapon.enemyRig;
-            default: return std::nullopt;
-        }
-    }
-    // A missing weapon has no poses.
-    template <class Weapon>
-    static std::optional<RigPreset> GetRig(const Weapon* weapon, int rigId) {
-        if (!weapon) return std::nullopt;
-        return GetRig(*weapon, rigId);
-    }
+    // The pose `rigId` of a weapon, read from the weapon component its template builds: its shootRig,
+    // coverRig, runRig, reloadRig or enemyRig; none for any other id or no weapon. Templates are
+    // builders, so the poses come from a built weapon (the one in hand), never from the preset.
+    static std::optional<RigPreset> GetRig(const InteractiveWeapon* weapon, int rigId);
+    static std::optional<RigPreset> GetRig(const InteractiveWeapon& weapon, int rigId) { return GetRig(&weapon, rigId); }
 };

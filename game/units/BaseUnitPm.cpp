@@ -33,13 +33,6 @@ constexpr float kWeaponScale = 2.0f;
 constexpr float kPistolYaw = 0.0f;
 constexpr float kRifleYaw = 90.0f;
 
-// The enemy pose of a weapon, once weapon components carry their rig poses.
-template <class Weapon>
-std::optional<WeaponRig::RigPreset> EnemyRigOf(const Weapon* weapon) {
-    if constexpr (requires { weapon->enemyRig; }) return WeaponRig::GetRig(weapon, WeaponRig::kEnemyRig);
-    else return std::nullopt;
-}
-
 bool IsZero(const engine::Vector3& v) { return v.sqrMagnitude() < kZeroLengthSqr; }
 
 bool IsShootingStep(StrategyType type) {
@@ -208,7 +201,7 @@ void BaseUnitPm::StartAniamtion() {
     SetIntegerAnimation(WeaponClassOfPreset() == InteractiveWeaponType::PISTOL ? 1 : 2, WEAPON);
     const InteractiveWeapon* weapon =
         _viewGun ? _viewGun->gameObject().GetComponentInChildren<InteractiveWeapon>(true) : nullptr;
-    if (auto pose = EnemyRigOf(weapon))
+    if (auto pose = WeaponRig::GetRig(weapon, WeaponRig::kEnemyRig))
         if (EnemyRigController* rig = _enemyRigController.get())
             if (RigComponent* component = rig->RigComponent()) component->SetTransform(*pose);
     SetTriggerAnimation("ChangeWeapon");

@@ -740,6 +740,13 @@ TEST_F(PlayerPmTest, AWeaponChangeSetsTheChestOffsetsForTheWeaponClass) {
         EXPECT_EQ(model_->weaponPreset(), preset);
         EXPECT_FLOAT_EQ(rigs->_lowChest->data.offset.y, c.lowChest);
         EXPECT_FLOAT_EQ(rigs->_chest->data.offset.y, c.chest);
+        // The arms take the weapon's own poses: shooting, cover, running, reloading.
+        const WeaponRig::RigPreset poses[] = {weapon.shootRig, weapon.coverRig, weapon.runRig, weapon.reloadRig};
+        for (std::size_t i = 0; i < std::size(poses); ++i) {
+            ASSERT_LT(i, rigs->_rigsComponents.size());
+            EXPECT_EQ(rigs->_rigsComponents[i]->target->localPosition(), poses[i].handPos) << i;
+            EXPECT_EQ(rigs->_rigsComponents[i]->hint->localPosition(), poses[i].cubitPos) << i;
+        }
     }
 }
 

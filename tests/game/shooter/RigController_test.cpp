@@ -14,6 +14,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Transform.h"
 #include "game/core/ReactiveEvent.h"
+#include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/RigController.h"
 #include "game/shooter/WeaponRig.h"
 #include "game/units/RigComponent.h"
@@ -400,21 +401,20 @@ TEST_F(RigControllerTest, ADestroyedControllerStopsItsBlendsTimersAndSignals) {
 }
 
 TEST(WeaponRigTest, GetRigAnswersTheWeaponsFivePosesAndNothingForOtherIds) {
-    // The five poses as a weapon component carries them.
-    struct Weapon {
-        WeaponRig::RigPreset shootRig{{1, 0, 0}, {}, {}, {}};
-        WeaponRig::RigPreset coverRig{{2, 0, 0}, {}, {}, {}};
-        WeaponRig::RigPreset runRig{{3, 0, 0}, {}, {}, {}};
-        WeaponRig::RigPreset reloadRig{{4, 0, 0}, {}, {}, {}};
-        WeaponRig::RigPreset enemyRig{{5, 0, 0}, {}, {}, {}};
-    } weapon;
+    engine::Engine engine;
+    auto& weapon = engine::GameObject::Create("Gun").AddComponent<InteractiveWeapon>();
+    weapon.shootRig = {{1, 0, 0}, {}, {}, {}};
+    weapon.coverRig = {{2, 0, 0}, {}, {}, {}};
+    weapon.runRig = {{3, 0, 0}, {}, {}, {}};
+    weapon.reloadRig = {{4, 0, 0}, {}, {}, {}};
+    weapon.enemyRig = {{5, 0, 0}, {}, {}, {}};
     for (int id = 0; id < 5; ++id) {
         const auto pose = WeaponRig::GetRig(weapon, id);
         ASSERT_TRUE(pose.has_value()) << id;
         EXPECT_EQ(pose->handPos.x, static_cast<float>(id + 1)) << id;
     }
     for (int id : {-1, 5, 100}) EXPECT_FALSE(WeaponRig::GetRig(weapon, id).has_value()) << id;
-    EXPECT_FALSE(WeaponRig::GetRig(static_cast<const Weapon*>(nullptr), 0).has_value());
+    EXPECT_FALSE(WeaponRig::GetRig(static_cast<const InteractiveWeapon*>(nullptr), 0).has_value());
 }
 
 }  // namespace
