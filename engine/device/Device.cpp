@@ -1,12 +1,14 @@
 #include "engine/device/Device.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
 struct ScreenSize {
     int width = Screen::kDefaultWidth;
     int height = Screen::kDefaultHeight;
+    float dpi = 0.0f;
 };
 
 ScreenSize& CurrentScreen() noexcept {
@@ -29,17 +31,23 @@ int Screen::width() noexcept { return CurrentScreen().width; }
 int Screen::height() noexcept { return CurrentScreen().height; }
 
 void Screen::SetResolution(int width, int height) noexcept {
-    CurrentScreen() = ScreenSize{std::max(width, 1), std::max(height, 1)};
+    CurrentScreen().width = std::max(width, 1);
+    CurrentScreen().height = std::max(height, 1);
 }
 
+float Screen::dpi() noexcept { return CurrentScreen().dpi; }
+
+void Screen::SetDpi(float dpi) noexcept { CurrentScreen().dpi = std::isfinite(dpi) && dpi > 0.0f ? dpi : 0.0f; }
+
 ScopedDevice::ScopedDevice(const Device& device) noexcept
-    : saved_(Device::Current()), savedWidth_(Screen::width()), savedHeight_(Screen::height()) {
+    : saved_(Device::Current()), savedWidth_(Screen::width()), savedHeight_(Screen::height()), savedDpi_(Screen::dpi()) {
     Device::Current() = device;
 }
 
 ScopedDevice::~ScopedDevice() {
     Device::Current() = saved_;
     Screen::SetResolution(savedWidth_, savedHeight_);
+    Screen::SetDpi(savedDpi_);
 }
 
 }  // namespace engine

@@ -29,6 +29,10 @@ public:
     static int height() noexcept;
     // Sizes below 1 are clamped to 1, so an aspect ratio never divides by zero.
     static void SetResolution(int width, int height) noexcept;
+    // Dots per inch; 0 when the platform does not report it (headless runs). Negative or not finite
+    // values count as not reported.
+    static float dpi() noexcept;
+    static void SetDpi(float dpi) noexcept;
 };
 
 // Swaps the device (and keeps the screen) for the lifetime of the object; tests use it.
@@ -43,6 +47,7 @@ private:
     Device saved_;
     int savedWidth_;
     int savedHeight_;
+    float savedDpi_;
 };
 
 }  // namespace engine

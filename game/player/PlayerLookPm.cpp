@@ -3,13 +3,17 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/device/Device.h"
 #include "engine/math/Mathf.h"
 #include "game/core/ReactiveExtensions.h"
 
 namespace {
 
-// The engine's screen reports no density, so touches are taken as on the reference screen.
-constexpr float kScreenDpi = PlayerLookPm::kReferenceDpi;
+// A screen that reports no density counts as the reference screen (rather than dividing by zero).
+float ScreenDpi() {
+    const float dpi = engine::Screen::dpi();
+    return dpi > 0.0f ? dpi : PlayerLookPm::kReferenceDpi;
+}
 
 }  // namespace
 
@@ -25,7 +29,7 @@ void PlayerLookPm::UpdateMovement() {
     engine::Engine& engine = engine::Engine::Current();
     const engine::Input& input = engine.input();
     if (input.touchCount() < 1) return;
-    const engine::Vector2 delta = input.GetTouch(0).deltaPosition / (kScreenDpi / kReferenceDpi);
+    const engine::Vector2 delta = input.GetTouch(0).deltaPosition / (ScreenDpi() / kReferenceDpi);
     if (delta.x == 0.0f && delta.y == 0.0f) return;
     const float sensitivity = _ctx.sensitivityMultiplier ? _ctx.sensitivityMultiplier->Value() : 1.0f;
     _currentVerticalRotation += delta.y * _rotationSpeedVertical * sensitivity * engine.time().fixedDeltaTime();

@@ -14,9 +14,6 @@
 
 namespace {
 
-// The platform reports no screen density, so drags are measured in 160-dpi units of the width.
-float ScreenDpi() { return 0.0f; }
-
 bool OverInterface(const engine::Touch& touch) {
     engine::EventSystem* system = engine::EventSystem::current();
     if (!system) return false;
@@ -146,7 +143,7 @@ void FollowTarget::TouchLook(float deltaTime) {
         return;
     }
 
-    float dpi = ScreenDpi();
+    float dpi = engine::Screen::dpi();
     if (dpi <= 0.0f) dpi = kReferenceDpi;
     const float width = static_cast<float>(engine::Screen::width()) / (dpi / kReferenceDpi);
     // Zooming in slows the look down to a fifth.

@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/device/Device.h"
 #include "engine/physics/Collider.h"
 #include "game/player/AimTargetForAnimation.h"
 #include "game/player/GrenadeSkill.h"
@@ -795,6 +796,24 @@ TEST_F(PlayerLookPmTest, TheFirstFingersVerticalDragTurnsTheLookWithinAQuarterTu
     look->UpdateMovement();
     EXPECT_FLOAT_EQ(look->currentVerticalRotation(), -90.0f);
     look->Dispose();
+}
+
+TEST_F(PlayerLookPmTest, ADragIsMeasuredAgainstTheScreensDensity) {
+    engine::ScopedDevice device{engine::Device::Current()};
+    struct Case {
+        float dpi;
+        float turn;  // of a 64-pixel drag in one physics step
+    };
+    // A screen that reports no density counts as the 160-dpi reference.
+    for (const Case& c : {Case{0, 10}, Case{160, 10}, Case{320, 5}, Case{80, 20}}) {
+        SCOPED_TRACE(c.dpi);
+        engine::Screen::SetDpi(c.dpi);
+        auto look = std::make_shared<PlayerLookPm>(PlayerLookPm::Ctx{nullptr});
+        Drag(64.0f);
+        look->UpdateMovement();
+        EXPECT_FLOAT_EQ(look->currentVerticalRotation(), c.turn);
+        look->Dispose();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -178,6 +179,26 @@ TEST_F(FollowTargetTest, TouchLookRunsAtAFifthOfItsSpeedWhenZoomedIn) {
         if (c.zoom == 0) {
             EXPECT_EQ(log_.lines()[0].text, "targetPitch: 10, targetYaw: 20");
         }
+    }
+}
+
+TEST_F(FollowTargetTest, ADenserScreenTurnsFurtherForTheSamePixels) {
+    // The drag is a share of the screen's width in 160-dpi units: at 320 dpi the same 320 pixels are
+    // twice the share; an unreported density counts as 160.
+    for (const auto& [dpi, text] : {std::pair{0.0f, "targetPitch: 10, targetYaw: 20"},
+                                    std::pair{320.0f, "targetPitch: 20, targetYaw: 40"}}) {
+        SCOPED_TRACE(dpi);
+        engine::Screen::SetDpi(dpi);
+        Rebuild(/*phone=*/true);
+        events_.sensivity->SetValue(0.5f);
+        Init();
+        script_->Touch(Next(), 0, TouchPhase::Began, kScreenMiddle);
+        Run(1);
+        script_->Touch(Next(), 0, TouchPhase::Moved, kScreenMiddle + Vector2{320, -160});
+        log_.Clear();
+        Run(1);
+        ASSERT_EQ(log_.lines().size(), 1u);
+        EXPECT_EQ(log_.lines()[0].text, text);
     }
 }
 
