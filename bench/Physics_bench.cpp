@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -50,6 +51,7 @@ void BM_MaskedRayAmong50(benchmark::State& state) {
     Level level;
     const Vector3 origin{0, 1.5f, 0};
     int i = 0, hits = 0;
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         const Vector3 target = level.roots[static_cast<std::size_t>(i++ % 50)]->position() + Vector3{0, 0.5f, 0};
         RaycastHit hit;
@@ -68,6 +70,7 @@ void BM_MaskedRayAmong50AllMoved(benchmark::State& state) {
     const Vector3 origin{0, 1.5f, 0};
     int i = 0;
     float t = 0;
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         t += 0.001f;
         for (Transform* r : level.roots) r->SetPosition(r->position() + Vector3{0, 0, std::sin(t) * 0.001f});
@@ -83,6 +86,7 @@ void BM_SyncUnmoved50(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
     Engine engine;
     Level level;
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) Physics::SyncTransforms();
 }
 BENCHMARK(BM_SyncUnmoved50);
@@ -93,6 +97,7 @@ void BM_OverlapSphereAmong50(benchmark::State& state) {
     Level level;
     int i = 0;
     std::size_t found = 0;
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         const Vector3 center = level.roots[static_cast<std::size_t>(i++ % 50)]->position();
         auto colliders = Physics::OverlapSphere(center, 5.0f, LayerMask::GetMask("Enemy"));
@@ -118,6 +123,7 @@ void BM_StepWithPlayerAmong50(benchmark::State& state) {
         auto& s = pickup.AddComponent<SphereCollider>();
         s.SetIsTrigger(true);
     }
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) engine.physics().Step(0.02f);
 }
 BENCHMARK(BM_StepWithPlayerAmong50);

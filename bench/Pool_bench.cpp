@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -28,6 +29,7 @@ void BM_PoolGetRelease100GameObjects(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) out.push_back(pool.Get());
     for (auto& go : out) pool.Release(go);
     out.clear();
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         for (int i = 0; i < kCount; ++i) out.push_back(pool.Get());
         for (auto& go : out) pool.Release(go);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Physics.h"
@@ -37,6 +38,7 @@ void BM_PelletRayAmong50UnitViews(benchmark::State& state) {
     const engine::Vector3 head{ShootingScene::kCameraX, ShootingScene::kEyeHeight, 9.85f};
     const engine::Vector3 d = (head - muzzle).normalized();
     engine::RaycastHit hit;
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine::Physics::Raycast(muzzle, d, hit, ShootBehaviour::kShotDistance,
                                                           ShootBehaviour::kDefaultShotMask));
@@ -53,13 +55,16 @@ void BM_ShotgunShot8PelletsAmong50UnitViews(benchmark::State& state) {
     s.shoot->ToogleisShootReady(false);
     range.engine.Step(0.02);
     range.engine.Step(0.02);
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         s.shoot->_nextShotTime = 0.0f;
         w.mag = w.fullMag;
         s.shoot->ShootWeapon(s.shoot->activeWeapon, true);
         state.PauseTiming();
+        allocs.Pause();
         range.engine.Step(0.25);  // the tracers and sparks of the shot expire
         range.engine.Step(0.25);
+        allocs.Resume();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 8);

@@ -2,6 +2,7 @@
 // without them.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -20,6 +21,7 @@ void BM_FramePositionTweens(benchmark::State& state) {
         if (tweened) engine::DOMove(t, {float(i), 5, 0}, 2.0f)->SetLoops(-1, engine::LoopType::Yoyo);
     }
     engine.Step(1.0 / 60);
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) engine.Step(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -34,6 +36,7 @@ void BM_TweenPassOnly(benchmark::State& state) {
         engine::DOMove(t, {float(i), 5, 0}, 2.0f)->SetLoops(-1, engine::LoopType::Yoyo);
     }
     engine.Step(1.0 / 60);
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         engine.time().BeginFrame(1.0 / 60);
         engine.tweens().Update();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PrefabRegistry.h"
 #include "engine/log/Log.h"
@@ -33,6 +34,7 @@ void BM_UnitPoolGetRelease100Views(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) out.push_back(pools->GetUnitView<EnemyUnitView>(UniqueTypeUnit::TerroristAK47));
     for (auto* view : out) pools->ReleaseUnitView(UniqueTypeUnit::TerroristAK47, view);
     out.clear();
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         for (int i = 0; i < kCount; ++i)
             out.push_back(pools->GetUnitView<EnemyUnitView>(UniqueTypeUnit::TerroristAK47));

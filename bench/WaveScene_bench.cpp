@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/Engine.h"
 #include "engine/core/PrefabRegistry.h"
 #include "engine/log/Log.h"
@@ -178,6 +179,7 @@ void BM_WaveFrame20UnitsFighting(benchmark::State& state) {
         return;
     }
     const long hitsBefore = fight.hitCount;
+    bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) fight.engine.Step(kFrame);
     // Shots that reached the player per frame: shows the units really fought during the run.
     state.counters["playerHitsPerFrame"] =
