@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
@@ -146,6 +147,8 @@ struct AreaCase {
     int layer;
     int hits;
 };
+
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
 
 class AreaDamage : public ExplosivesTest, public ::testing::WithParamInterface<AreaCase> {};
 

@@ -1,6 +1,7 @@
 // When the shooting steps fire and finish, turn after turn, and what they deal.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -44,6 +45,8 @@ struct TimingCase {
     int endAfterLastShot[2];  // calls from the last shot to the end of the turn
     float damagePerShot;
 };
+
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
 
 class ShotTiming : public unit_test::StepTest, public ::testing::WithParamInterface<TimingCase> {};
 

@@ -1,6 +1,7 @@
 // Behaviour queues: building, rotation, the requests for a closer point, and the intelligence switch.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct NoticeCase {
     int calls;                 // steps taken, the one taken at creation included
     std::vector<int> notices;  // the calls on which the unit asked for a closer point
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
 
 class RangeNotices : public StrategyQueueTest, public ::testing::WithParamInterface<NoticeCase> {};
 
