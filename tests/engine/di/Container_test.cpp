@@ -3,11 +3,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/di/Container.h"
+#include "engine/di/Instantiate.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -273,6 +275,43 @@ TEST_F(ContainerWithScene, ConstructTakesComponentsByReference) {
     Listener& listener = GameObject::Create("listener").AddComponent<Listener>();
     c.Inject(listener);
     EXPECT_EQ(listener.speaker.get(), &speaker);
+}
+
+// Notes, in order, each injection and whether the component had woken or started by then.
+struct Injected : Component, engine::di::IInjectable {
+    Injected(std::vector<std::string>& journal, std::string name) : journal_(journal), name_(std::move(name)) {}
+    void Awake() override { woke_ = true; }
+    void Start() override { journal_.push_back(name_ + " start"); }
+    void Inject(Container& c) override {
+        store = c.Resolve<UserStore>();
+        journal_.push_back(name_ + (woke_ ? " injected awake" : " injected asleep"));
+    }
+    std::shared_ptr<UserStore> store;
+
+private:
+    std::vector<std::string>& journal_;
+    std::string name_;
+    bool woke_ = false;
+};
+
+TEST_F(ContainerWithScene, ATemplateInstantiatedThroughTheContainerInjectsEveryComponentBeforeAnyStarts) {
+    auto root = std::make_shared<Container>();
+    auto store = std::make_shared<UserStore>();
+    root->Bind(store);
+    auto scene = root->CreateChild();
+    std::vector<std::string> journal;
+    const Prefab prefab{"Manager", [&](GameObject& go) {
+                            go.AddComponent<Injected>(journal, "root");
+                            GameObject& child = GameObject::Create("Hidden", &go.transform());
+                            child.AddComponent<Injected>(journal, "child");
+                            child.SetActive(false);
+                        }};
+    GameObject& made = engine::di::InstantiateInjected(prefab, *scene);
+    EXPECT_EQ(made.GetComponent<Injected>()->store, store);
+    EXPECT_EQ(made.GetComponentInChildren<Injected>(true)->store, store);
+    Frames(1);
+    // The inactive child never woke; the root woke at creation, then was injected, then started.
+    EXPECT_EQ(journal, (std::vector<std::string>{"root injected awake", "child injected asleep", "root start"}));
 }
 
 }  // namespace
