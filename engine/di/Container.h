@@ -162,9 +162,10 @@ public:
     // alone. Resolving afterwards throws.
     void Dispose() override {
         disposed_ = true;
-        auto entries = std::move(entries_);
-        entries_.clear();
         parent_.reset();
+        // A factory running in this container may be what disposes it: its binding goes afterwards.
+        if (resolving_ > 0) clearPending_ = true;
+        else ClearEntries();
     }
     bool isDisposed() const { return disposed_; }
 
@@ -177,6 +178,21 @@ private:
         bool making = false;
         std::function<void(Container&, Entry&)> factory;
     };
+
+    // Marks a container as answering, so a Dispose from inside a factory keeps the entry alive.
+    struct Answering {
+        explicit Answering(Container& c) : c(c) { ++c.resolving_; }
+        ~Answering() {
+            if (--c.resolving_ == 0 && c.clearPending_) c.ClearEntries();
+        }
+        Container& c;
+    };
+
+    void ClearEntries() {
+        clearPending_ = false;
+        auto entries = std::move(entries_);
+        entries_.clear();
+    }
 
     template <class T>
     static std::string Name() {
@@ -200,10 +216,15 @@ private:
             if (!required) return {};
             throw ResolveError(fmt::format("Cannot resolve {0} from a disposed container", Name<T>()));
         }
-        for (Container* c = this; c; c = c->parent_.get()) {
+        std::shared_ptr<Container> hold;  // keeps a parent alive while it answers
+        for (Container* c = this; c;) {
             auto it = c->entries_.find(Key<T>());
-            if (it == c->entries_.end()) continue;
-            return c->Answer<T>(it->second, required);
+            if (it != c->entries_.end()) {
+                Answering answering(*c);
+                return c->Answer<T>(it->second, required);
+            }
+            hold = c->parent_;
+            c = hold.get();
         }
         if (!required) return {};
         throw ResolveError(fmt::format("Nothing is bound for {0}", Name<T>()));
@@ -240,6 +261,8 @@ private:
     std::shared_ptr<Container> parent_;
     std::unordered_map<std::type_index, Entry> entries_;
     bool disposed_ = false;
+    int resolving_ = 0;
+    bool clearPending_ = false;
 };
 
 namespace detail {

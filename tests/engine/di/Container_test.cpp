@@ -128,6 +128,17 @@ TEST(Container, AFactoryThatThrowsIsTriedAgainNextTime) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST(Container, AFactoryThatDisposesItsOwnContainerFinishesSafely) {
+    auto c = std::make_shared<Container>();
+    c->BindFactory<UserStore>([&](Container& self) {
+        self.Dispose();  // a teardown reached from inside the factory
+        return std::make_shared<UserStore>();
+    });
+    EXPECT_NE(c->Resolve<UserStore>(), nullptr);
+    EXPECT_TRUE(c->isDisposed());
+    EXPECT_EQ(c->TryResolve<UserStore>(), nullptr);
+}
+
 TEST(Container, AChildResolvesFromItsParentAndMayShadowIt) {
     auto root = std::make_shared<Container>();
     auto shared = std::make_shared<UserStore>();
