@@ -24,6 +24,10 @@
 #include "game/level/BaseLevelBuilder.h"
 #include "game/presets/UnitPreset.h"
 
+namespace engine::di {
+class Container;
+}
+
 class BasicBehaviour;
 class PlayerUnitView;
 class RigController;
@@ -53,7 +57,7 @@ public:
         Signal<bool> onUseGrenade;
         Signal<bool> onPlayerAtPoint;
         std::shared_ptr<engine::ReactiveProperty<float>> zoomLevel;  // the sniper's
-        std::shared_ptr<void> container;                             // the level's injection container; unread
+        std::shared_ptr<engine::di::Container> container;            // the level's injection container; unread
         engine::Ref<engine::Transform> prefabInstance;                // the instantiated player template
         Signal<> onLastPoint;
         engine::Ref<BasicBehaviour> basicBehaviour;

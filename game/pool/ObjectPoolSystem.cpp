@@ -82,7 +82,7 @@ ObjectPoolSystem::UnitViewPool& ObjectPoolSystem::CreatePool(UniqueTypeUnit uniq
 engine::Ref<UnitView> ObjectPoolSystem::CreateUnitView(const UnitPreset& preset, UniqueTypeUnit uniqueType) {
     const engine::Prefab* prefab = _prefabs ? _prefabs->Find(preset.ViewPrefab()) : nullptr;
     if (!prefab) {
-        engine::Log::Error("[ObjectPoolSystem] ViewPrefab is NULL for preset: {0} ({1})", preset.Kind(),
+        engine::Log::Error("[ObjectPoolSystem] ViewPrefab is NULL for preset: {0} ({1})", preset.Name(),
                            EnumName(uniqueType));
         return nullptr;
     }

@@ -7,7 +7,13 @@
 #include "game/presets/StrategyPresetCollection.h"
 #include "game/presets/WeaponPresetCollection.h"
 
+std::string UnitPreset::Name() const {
+    if (!name.empty()) return name;
+    return std::string(Kind()) + " " + std::string(EnumName(_uniqueTypeUnit));
+}
+
 void ReadPreset(const nlohmann::json& j, UnitPreset& out) {
+    engine::Read(j, "name", out.name);
     engine::Read(j, "_speed", out._speed);
     engine::Read(j, "_rotationSpeed", out._rotationSpeed);
     engine::Read(j, "_distanceToChangePoint", out._distanceToChangePoint);

@@ -24,6 +24,7 @@ class UnitPreset {
 public:
     virtual ~UnitPreset() = default;
 
+    std::string name;                    // the asset's name, for messages
     float _speed = 3;                    // distance per second along the unit's path
     float _rotationSpeed = 5;            // rotation interpolation factor per second
     float _distanceToChangePoint = 0.5f; // arrival distance for the next path point
@@ -55,6 +56,8 @@ public:
     ::UniqueTypeUnit UniqueTypeUnit() const { return _uniqueTypeUnit; }
     const std::vector<std::shared_ptr<StrategyPresetSO>>& StrategyPreset() const { return _strategyPreset; }
     const std::string& ViewPrefab() const { return _viewPrefab; }
+    // The asset's name; an unnamed preset reads as its kind and model ("EnemyUnitPreset TerroristAK47").
+    std::string Name() const;
 
     // The kind's name as the data's "kind" member gives it.
     virtual std::string_view Kind() const { return "UnitPreset"; }

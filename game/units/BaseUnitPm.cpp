@@ -335,7 +335,8 @@ void BaseUnitPm::UpdateLook() {
 UnitStrategyPtr BaseUnitPm::CreateStrategy(const UnitStrategy& row) { return StrategyFactory::Create(row, *this); }
 
 void BaseUnitPm::InitializeStrategies() {
-    if (!_ctx.preset->StrategyPreset().empty()) InitializeStrategiesFromPreset(_ctx.preset->StrategyPreset());
+    // A preset without strategy presets is an authoring fault, logged like an empty one.
+    InitializeStrategiesFromPreset(_ctx.preset->StrategyPreset());
     SetNextStrategy();
 }
 

@@ -71,8 +71,12 @@ void UserData::LoadRecord(std::string_view key, Record& record) {
         FromJson(ParseSaveText(text, key), fresh);
         record = std::move(fresh);
     } catch (const std::exception& e) {
-        // Starting over beats refusing to start; the text is kept for whoever wants to recover it.
-        const std::string aside = std::string(key) + "_corrupt";
+        // Starting over beats refusing to start; the text is kept for whoever wants to recover it,
+        // beside any copy kept before ("_corrupt", "_corrupt2", ...). A text already kept is not
+        // copied again, so a record nothing rewrites does not add a copy on every start.
+        std::string aside = std::string(key) + "_corrupt";
+        for (int n = 2; prefs.HasKey(aside) && prefs.GetString(aside) != text; ++n)
+            aside = fmt::format("{0}_corrupt{1}", key, n);
         prefs.SetString(aside, text);
         engine::Log::Error("{0} {1} could not be read, kept as {2}, defaults used: {3}", TAG, key, aside, e.what());
     }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "engine/audio/AudioMixer.h"
 
@@ -17,10 +19,13 @@ struct Mixer {
 };
 
 struct DbCase {
+    const char* name;
     float set;
     float read;
     float gain;
 };
+
+void PrintTo(const DbCase& c, std::ostream* os) { *os << c.name; }
 
 class AudioMixerDbTest : public ::testing::TestWithParam<DbCase> {};
 
@@ -36,9 +41,11 @@ TEST_P(AudioMixerDbTest, TheMasterParameterIsAFaderInDb) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, AudioMixerDbTest,
-                         ::testing::Values(DbCase{0.0f, 0.0f, 1.0f}, DbCase{-80.0f, -80.0f, 0.0f},
-                                           DbCase{-20.0f, -20.0f, 0.1f}, DbCase{-120.0f, -80.0f, 0.0f},
-                                           DbCase{40.0f, 20.0f, 10.0f}));
+                         ::testing::Values(DbCase{"Unity", 0.0f, 0.0f, 1.0f}, DbCase{"Silent", -80.0f, -80.0f, 0.0f},
+                                           DbCase{"Minus20", -20.0f, -20.0f, 0.1f},
+                                           DbCase{"BelowTheFloor", -120.0f, -80.0f, 0.0f},
+                                           DbCase{"AboveTheCeiling", 40.0f, 20.0f, 10.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AudioMixerTest, UnknownOrNonFiniteSetsChangeNothing) {
     Mixer m;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,8 @@ struct RangeCase {
     float distance;
     EnemyPoint::RangeType expected;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class RangeClass : public MarkersTest, public ::testing::WithParamInterface<RangeCase> {};
 

@@ -138,13 +138,15 @@ TEST_F(ObjectPoolSystemTest, AViewOfAnotherKindAnswersNone) {
 }
 
 TEST_F(ObjectPoolSystemTest, FailuresAreLoggedWithTheirTextsAndNothingThrows) {
-    Preset(UniqueTypeUnit::TerroristSG_Farm, "");
-    Preset(UniqueTypeUnit::TerroristRocket, "UnitView_Missing");
+    Preset(UniqueTypeUnit::TerroristSG_Farm, "")->name = "FarmShotgunnerPreset";
+    Preset(UniqueTypeUnit::TerroristRocket, "UnitView_Missing");  // unnamed
     Construct();
     pools_->PrewarmAllPools();
-    EXPECT_TRUE(log_.Contains("[ObjectPoolSystem] ViewPrefab is NULL for preset: EnemyUnitPreset (TerroristSG_Farm)"));
+    // The preset is named, not only its kind: two presets of one kind read apart.
+    EXPECT_TRUE(log_.Contains("[ObjectPoolSystem] ViewPrefab is NULL for preset: FarmShotgunnerPreset (TerroristSG_Farm)"));
     EXPECT_TRUE(log_.Contains("[ObjectPoolSystem] Prewarm failed for TerroristSG_Farm: returned null view"));
-    EXPECT_TRUE(log_.Contains("[ObjectPoolSystem] ViewPrefab is NULL for preset: EnemyUnitPreset (TerroristRocket)"));
+    EXPECT_TRUE(log_.Contains(
+        "[ObjectPoolSystem] ViewPrefab is NULL for preset: EnemyUnitPreset TerroristRocket (TerroristRocket)"));
     EXPECT_TRUE(log_.Contains("[ObjectPoolSystem] Prewarm failed for TerroristRocket: returned null view"));
     // Warming stops at the first failure of a model.
     EXPECT_EQ(log_.Count(LogLevel::Error), 4);

@@ -39,6 +39,8 @@ TEST_F(ShippedPresetsTest, LoadAndKeepEveryInvariant) {
     EXPECT_NE(dynamic_cast<PlayerUnitPreset*>(lib.unitPresetCollection->GetPreset(TypeUnit::Player).get()), nullptr);
     EXPECT_EQ(lib.adsSettings->minLevelToShowInter, 2);
     EXPECT_FALSE(lib.adsSdkSettings->appKey.empty());
+    // Each unit preset carries its asset name, which the pool's messages print.
+    for (const auto& preset : lib.unitPresetCollection->_unitPresets) EXPECT_FALSE(preset->name.empty());
 }
 
 TEST_F(ShippedPresetsTest, TemplateNamesAreUniqueAndEachIsUsed) {

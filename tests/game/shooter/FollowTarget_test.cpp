@@ -21,6 +21,7 @@
 #include "game/core/ReactiveEvent.h"
 #include "game/shooter/FollowTarget.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/SavedSettings.h"
 #include "tests/engine/math/MathAssertions.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -136,6 +137,29 @@ TEST_F(FollowTargetTest, MouseLookFollowsTheSensitivityWithinTheLimitsAndSlowsWh
         ExpectLook(c.pitch, c.yaw, 1e-4f);
         Run(3);  // no movement, no change
         ExpectLook(c.pitch, c.yaw, 1e-4f);
+    }
+}
+
+TEST_F(FollowTargetTest, TheFirstLevelLooksWithTheSavedSensitivity) {
+    struct Case {
+        const char* name;
+        std::optional<float> saved;
+        float expected;
+    };
+    const Case cases[] = {
+        {"saved", 1.25f, 1.25f},
+        {"nothing saved", std::nullopt, kDefaultLookSensitivity},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        if (c.saved) Engine().prefs().SetFloat(FollowTarget::SENSITIVITY_KEY, *c.saved);
+        // The services start: fresh shared values, then the saved settings pushed into them.
+        events_ = GUIManager::Events::Create();
+        ApplySavedSettings(events_, Engine().prefs());
+        Init();
+        EXPECT_FLOAT_EQ(follow_->rotationSensitivity(), c.expected);
+        EXPECT_FLOAT_EQ(events_.sensivity->Value(), c.expected);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <string>
 
 #include "engine/core/Errors.h"
 #include "tests/game/sound/SoundFixture.h"
@@ -24,9 +25,11 @@ TEST_F(SoundManagerTest, InstanceIsTheLastCreatedAndNoneOnceItIsDestroyed) {
 }
 
 struct SwitchCase {
+    const char* name;
     bool enable;
     float db;
 };
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << c.name; }
 
 class TurnOnOffAudioTest : public sound_test::SoundTest, public ::testing::WithParamInterface<SwitchCase> {};
 
@@ -42,7 +45,9 @@ TEST_P(TurnOnOffAudioTest, SetsTheNamedMasterParameter) {
     EXPECT_FLOAT_EQ(value, c.db);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, TurnOnOffAudioTest, ::testing::Values(SwitchCase{true, 0.0f}, SwitchCase{false, -80.0f}));
+INSTANTIATE_TEST_SUITE_P(Values, TurnOnOffAudioTest,
+                         ::testing::Values(SwitchCase{"On", true, 0.0f}, SwitchCase{"Off", false, -80.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundManagerTest, SoundOffInTheSaveSilencesFromTheFirstFrameAndToggleOnRestores) {
     userData_ = MakeUserData();

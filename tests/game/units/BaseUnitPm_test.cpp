@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,8 @@ struct CreationCase {
     bool helmet;
     int weaponParameter;
 };
+
+void PrintTo(const CreationCase& c, std::ostream* os) { *os << c.name; }
 
 class UnitCreation : public BaseUnitPmTest, public ::testing::WithParamInterface<CreationCase> {};
 
@@ -161,6 +164,8 @@ struct LookCase {
     float angle;  // between the body's facing and the direction to the target while shooting
 };
 
+void PrintTo(const LookCase& c, std::ostream* os) { *os << c.name; }
+
 class LookWhileShooting : public BaseUnitPmTest, public ::testing::WithParamInterface<LookCase> {};
 
 TEST_P(LookWhileShooting, APistolFacesTheTargetOtherWeaponsTurnTheBody) {
@@ -190,6 +195,8 @@ struct HitCase {
     int shots;
     float health;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) { *os << c.name; }
 
 class HitBoxes : public BaseUnitPmTest, public ::testing::WithParamInterface<HitCase> {};
 
@@ -242,6 +249,8 @@ struct DeathCase {
     S firstStep;
     const char* trigger;
 };
+
+void PrintTo(const DeathCase& c, std::ostream* os) { *os << c.name; }
 
 class DeathPose : public BaseUnitPmTest, public ::testing::WithParamInterface<DeathCase> {};
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "engine/anim/AnimationCurve.h"
@@ -25,7 +26,7 @@
 #include "game/units/GrenadeFlyBoss.h"
 #include "game/units/GrenadeProjectile.h"
 #include "game/units/UnitView.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game/sound/SoundFixture.h"
 
 using engine::GameObject;
 using engine::Vector3;
@@ -48,14 +49,28 @@ std::shared_ptr<MolotovPreset> Blast(float power, float range, float duration = 
     return preset;
 }
 
-class ExplosivesTest : public EngineTest {
+// With the audio system and a sound manager, which the blasts play their sound through.
+class ExplosivesTest : public sound_test::SoundTest {
 protected:
     static constexpr float kPower = 30.0f;
     static constexpr float kRange = 3.0f;
     static constexpr float kDirect = 25.0f;
     static constexpr float kDelay = 1.0f;
 
+    ExplosivesTest() { MakeManager(); }
     ~ExplosivesTest() override { engine_.reset(); }
+
+    // Blasts are loud, but not at full volume: each plays its clip once at half.
+    void ExpectOneBlastSound() {
+        int plays = 0;
+        for (const auto& r : Audio().plays()) {
+            if (r.event != engine::AudioEvent::Play || r.clip != blastClip_->name()) continue;
+            ++plays;
+            EXPECT_EQ(r.source, SoundManager::kTempAudioName);
+            EXPECT_FLOAT_EQ(r.volume, 0.5f);
+        }
+        EXPECT_EQ(plays, 1);
+    }
 
     // A hit box of that kind with a collider of its own, and the log of what it receives.
     DamageObservable& HitBox(BoxKind kind, const Vector3& at, int layer = engine::Layers::Enemy) {
@@ -132,6 +147,7 @@ protected:
     std::vector<std::shared_ptr<HitLog>> logs_;
     std::vector<const DamageObservable*> byBox_;
     int effects_ = 0;
+    engine::AudioClipPtr blastClip_ = Audio().RegisterClip("Blast", 1.0f);
 };
 
 const DamageContext kAreaHit(30.0f, 1.0f, 0.0f, 0.0f);
@@ -146,6 +162,8 @@ struct AreaCase {
     int layer;
     int hits;
 };
+
+void PrintTo(const AreaCase& c, std::ostream* os) { *os << c.name; }
 
 class AreaDamage : public ExplosivesTest, public ::testing::WithParamInterface<AreaCase> {};
 
@@ -272,6 +290,16 @@ TEST_F(ExplosivesTest, ALevelBarrelExplodesOnceWhenItsHealthIsSpent) {
     EXPECT_EQ(Shakes(), 1);
 }
 
+TEST_F(ExplosivesTest, ABarrelsBlastSoundsOnceAtHalfVolume) {
+    ExplodingBarrel& barrel = Barrel();
+    barrel._explosionClip = blastClip_;
+    barrel.Init();
+    Shoot(barrel, 10.0f);
+    Frames(5);
+    ASSERT_TRUE(barrel.isExploded());
+    ExpectOneBlastSound();
+}
+
 TEST_F(ExplosivesTest, ABarrelNotYetInitialisedIgnoresShotsAndASecondInitDoesNotDoubleThem) {
     ExplodingBarrel& barrel = Barrel();
     Shoot(barrel, 4.0f);
@@ -325,6 +353,15 @@ TEST_F(RocketTest, LandsOnItsTargetAfterItsFlightTimeWithAFullCoverHit) {
     EXPECT_EQ(Shakes(), 1);
     Frames(1);
     EXPECT_FALSE(object.exists());
+}
+
+TEST_F(RocketTest, ItsBlastSoundsOnceAtHalfVolume) {
+    DamageObservable& player = HitBox(BoxKind::Player, target_, engine::Layers::Player);
+    GrenadeFlyBoss& rocket = Rocket();
+    rocket._explosionClip = blastClip_;
+    rocket.InitializeTrajectory(start_, target_, &player);
+    Frames(10, 0.25);
+    ExpectOneBlastSound();
 }
 
 TEST_F(RocketTest, OneShotOfItsHealthBringsItDownJustBeforeItWouldLand) {
@@ -493,6 +530,18 @@ TEST_F(GrenadeTest, TheThrowLandsOnTheTargetAndItsBlastHitsAfterTheNextPhysicsSt
     EXPECT_TRUE(object.exists());
     Frames(60);
     EXPECT_FALSE(object.exists());
+}
+
+TEST_F(GrenadeTest, ItsBlastSoundsOnceAtHalfVolume) {
+    GrenadeProjectile& grenade = Grenade();
+    grenade._audioClip = blastClip_;
+    grenade.Construct(target_, start_);
+    Frames(1);
+    grenade.StopUpdateTrajectory();
+    grenade.StartThrow();
+    StepUntilExploded(grenade);
+    Frames(10);
+    ExpectOneBlastSound();
 }
 
 TEST_F(GrenadeTest, ALevelThatEndedDuringTheFlightGetsNoInputBack) {

@@ -228,7 +228,10 @@ TEST_F(UnitFabricTest, AMissingPresetIsLoggedOnceAndCountsAsSpawned) {
     fabric->AddSpawnerProcess(process);
     fabric->AddSpawnerProcess(Process(TypeUnit::Rifleman));
     Frames(10, kStep);
-    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 1);
+    // The fixture's presets have no strategy presets, which each spawned unit reports too.
+    std::vector<std::string> errors = log_.Texts(engine::LogLevel::Error);
+    std::erase(errors, "StrategyPresetSO is null or empty!");
+    EXPECT_EQ(errors.size(), 1u);
     EXPECT_TRUE(fabric->spawnerProcesses()[0].spawned[0]);
     ASSERT_EQ(fabric->units().size(), 1u);
     EXPECT_EQ(fabric->units()[0]->ctx().id, "s:2 u:1");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
@@ -51,6 +52,8 @@ struct HelmetCase {
     bool broken;
     float remaining;
 };
+
+void PrintTo(const HelmetCase& c, std::ostream* os) { *os << c.name; }
 
 class HelmetHits : public UnitViewTest, public ::testing::WithParamInterface<HelmetCase> {};
 

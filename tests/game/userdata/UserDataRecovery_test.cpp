@@ -78,6 +78,24 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndTheDefaultsUsed) {
     }
 }
 
+TEST_F(UserDataTest, ASecondUnreadableRecordKeepsTheFirstKeptCopy) {
+    // Three starts on one save: a damaged settings record, another, then the second again.
+    const std::string first = R"({"soundOn":"first")";
+    const std::string second = R"({"soundOn":"second")";
+    const std::string runs[] = {first, second, second};
+    for (const std::string& text : runs) {
+        SCOPED_TRACE(text);
+        log_.Clear();
+        SetPref(UserData::SettingsKey, text);
+        Make()->Dispose();
+    }
+    EXPECT_EQ(Pref("SettingsKey_corrupt"), first);
+    EXPECT_EQ(Pref("SettingsKey_corrupt2"), second);
+    // The same text already kept is not kept again under yet another name.
+    EXPECT_FALSE(Engine().prefs().HasKey("SettingsKey_corrupt3"));
+    EXPECT_TRUE(log_.ContainsPrefix("[UserData] SettingsKey could not be read, kept as SettingsKey_corrupt2, defaults used: "));
+}
+
 TEST_F(UserDataTest, AnUnknownTutorialIsSkippedWithAWarning) {
     SetPref(UserData::TutorialKey, R"({"tutorials":{"JetpackTutorial":true,"InputTutorial":true}})");
     auto data = Make();

@@ -1,6 +1,7 @@
 // When the shooting steps fire and finish, turn after turn, and what they deal.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -45,6 +46,8 @@ struct TimingCase {
     float damagePerShot;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* os) { *os << c.name; }
+
 class ShotTiming : public unit_test::StepTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(ShotTiming, FollowsTheRowTurnAfterTurn) {
@@ -79,6 +82,41 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"FakeShoot", Single(S::FakeShoot), {3, 4}, {0.5, 0.0}, {32, 31}, 0.0f},
         TimingCase{"MissChanceOneNeverHits", Burst(S::BurstShoot, 1.0f), {6, 6}, {1.0, 1.0}, {1, 1}, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BurstStepTest, EachShotOfABurstOrTheBossAttackSoundsQuietlyAndTheScaleBurstIsSilent) {
+    struct Case {
+        const char* name;
+        S type;
+        bool sounds;
+    };
+    const Case cases[] = {
+        {"BurstShoot", S::BurstShoot, true},
+        {"Attack1", S::Attack1, true},
+        {"ScaleBurstShoot", S::ScaleBurstShoot, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto unit = Shooter();
+        unit->_tupeCurrentZone->SetValue(1);
+        UnitStrategyPtr step =
+            c.type == S::Attack1
+                ? std::make_shared<Attack1Strategy>(Burst(S::Attack1), "Shooting", "Aim", unit->ctx(), unit->view(),
+                                                    unit->rigController(), unit->shotLayer())
+                : Build(Burst(c.type), *unit);
+        ASSERT_NE(step, nullptr);
+        Audio().ClearRecords();
+        const Turn turn = RunTurn(*step, *unit, 1000);
+        ASSERT_EQ(turn.shotCalls.size(), 6u);
+        int plays = 0;
+        for (const auto& r : Audio().plays()) {
+            if (r.event != engine::AudioEvent::Play || r.clip != shotClip_->name()) continue;
+            ++plays;
+            EXPECT_EQ(r.source, SoundManager::kTempAudioName);
+            EXPECT_FLOAT_EQ(r.volume, 0.05f);
+        }
+        EXPECT_EQ(plays, c.sounds ? 6 : 0);
+    }
+}
 
 TEST_F(BurstStepTest, TheBossAttackWaitsLikeTheScaleBurstAndDealsItsShelterShare) {
     auto unit = Shooter();

@@ -2,6 +2,7 @@
 // Default layer stops them, and an ally's rays pass the player to reach enemies.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/units/AllyUnitPm.h"
@@ -34,6 +35,8 @@ struct CoverCase {
     int layer;  // of the box standing between the unit and the player; -1 for none
     bool hits;
 };
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class ShotThroughCover : public ShotRayTest, public ::testing::WithParamInterface<CoverCase> {};
 
@@ -90,6 +93,8 @@ struct RangeCase {
     int rangeType;
     float damage;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
 class ScaleBurstRange : public ShotRayTest, public ::testing::WithParamInterface<RangeCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ struct ReloadCase {
     float speed;
 };
 
+void PrintTo(const ReloadCase& c, std::ostream* os) { *os << c.name; }
+
 class ReloadSpeed : public StepsTest, public ::testing::WithParamInterface<ReloadCase> {};
 
 TEST_P(ReloadSpeed, FitsTheClassClipIntoTheDurationThenGoesBackToOne) {
@@ -72,6 +75,8 @@ struct CoverCase {
     bool left;
     Vector3 end;  // where the unit stands after Hide then Rise
 };
+
+void PrintTo(const CoverCase& c, std::ostream* os) { *os << c.name; }
 
 class CoverSteps : public StepsTest, public ::testing::WithParamInterface<CoverCase> {};
 

@@ -1,6 +1,7 @@
 // Behaviour queues: building, rotation, the requests for a closer point, and the intelligence switch.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,8 @@ struct NoticeCase {
     int calls;                 // steps taken, the one taken at creation included
     std::vector<int> notices;  // the calls on which the unit asked for a closer point
 };
+
+void PrintTo(const NoticeCase& c, std::ostream* os) { *os << c.name; }
 
 class RangeNotices : public StrategyQueueTest, public ::testing::WithParamInterface<NoticeCase> {};
 
@@ -126,18 +129,30 @@ TEST_F(StrategyQueueTest, RowsOrdinaryUnitsDoNotBuildAreLeftOut) {
 }
 
 TEST_F(StrategyQueueTest, WithoutRowsAUnitLogsRunsNoStepButStillWalksAndDies) {
-    auto unit = SpawnKind(Kind::Rifleman, {{}});
-    EXPECT_TRUE(log_.Contains("StrategyPresetSO is null or empty!"));
-    EXPECT_EQ(unit->currentStrategy(), nullptr);
-    unit->SetNextStrategy();
-    EXPECT_EQ(unit->currentStrategy(), nullptr);
+    struct Case {
+        const char* name;
+        std::vector<std::vector<UnitStrategy>> queues;
+    };
+    const Case cases[] = {
+        {"one strategy preset without rows", {{}}},
+        {"no strategy preset at all", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        auto unit = SpawnKind(Kind::Rifleman, c.queues);
+        EXPECT_TRUE(log_.Contains("StrategyPresetSO is null or empty!"));
+        EXPECT_EQ(unit->currentStrategy(), nullptr);
+        unit->SetNextStrategy();
+        EXPECT_EQ(unit->currentStrategy(), nullptr);
 
-    unit->MoveToPoint({0, 0, 2}, false, false, 3, {0, 0, 2});
-    ASSERT_TRUE(StepUntil([&] { return !unit->isMoving(); }, 200));
-    EXPECT_NEAR(unit->Position().z, 2.0f, 0.6f);
-    Frames(3);
-    unit->Kill();
-    EXPECT_TRUE(unit->isDead());
+        unit->MoveToPoint({0, 0, 2}, false, false, 3, {0, 0, 2});
+        ASSERT_TRUE(StepUntil([&] { return !unit->isMoving(); }, 200));
+        EXPECT_NEAR(unit->Position().z, 2.0f, 0.6f);
+        Frames(3);
+        unit->Kill();
+        EXPECT_TRUE(unit->isDead());
+    }
 }
 
 // --- the intelligence switch ------------------------------------------------------------------------
