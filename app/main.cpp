@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <deque>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkServices.h"
 #include "game/analytics/AnalyticsActivator.h"
 #include "game/scenes/GameScenes.h"
@@ -92,7 +94,15 @@ int main(int argc, char** argv) {
     engine::EngineOptions options(seed);
     options.saveDir = saveDir ? std::optional<std::filesystem::path>(*saveDir) : engine::Prefs::DefaultFolder();
     if (dataDir) options.dataDir = *dataDir;
-    engine::Engine engine(options);
+    // A second copy on the same save would interleave its writes with ours: it stops here.
+    std::unique_ptr<engine::Engine> running;
+    try {
+        running = std::make_unique<engine::Engine>(options);
+    } catch (const engine::SaveFolderInUse& e) {
+        std::fprintf(stderr, "shooter: %s\n", e.what());
+        return 1;
+    }
+    engine::Engine& engine = *running;
     // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
     engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
     engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);

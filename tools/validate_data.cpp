@@ -116,6 +116,9 @@ int main(int argc, char** argv) {
             // The error already names the file.
             std::printf("%s\n", e.what());
             ++faults;
+        } catch (const std::exception& e) {
+            // Anything else a file could provoke is still one line, never an abort.
+            report(t.shown, e.what());
         }
     }
 

@@ -24,7 +24,11 @@ std::vector<std::string_view> Tokens(std::string_view line) {
 }
 
 std::optional<int> ParseInt(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    // One sign at most: "+5" and "-5", never "+-5".
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-') return std::nullopt;
+    }
     int value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;

@@ -1,5 +1,7 @@
 #include "engine/data/Json.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -29,16 +31,57 @@ DataError DataError::Within(std::string_view outer) const {
 
 DataError DataError::From(std::string_view source) const { return DataError(reason_, member_, std::string(source)); }
 
+std::optional<float> FloatFromDouble(double d) {
+    if (std::isnan(d)) return std::numeric_limits<float>::quiet_NaN();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    // Halfway between the largest float and the next power of two: from there on a double rounds to
+    // infinity.
+    constexpr double kRoundsToInfinity = kMax + 0x1p103;
+    if (std::fabs(d) >= kRoundsToInfinity) return std::nullopt;
+    if (d > kMax) return std::numeric_limits<float>::max();
+    if (d < -kMax) return -std::numeric_limits<float>::max();
+    return static_cast<float>(d);
+}
+
 nlohmann::json ParseJson(std::string_view text, std::string_view sourceName) {
-    try {
-        return nlohmann::json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& e) {
-        // What is left after the tag says where and why: "parse error at line 2, column 7: ...".
-        throw DataError(detail::LibraryMessage(e), {}, std::string(sourceName));
-    }
+    return ParseJsonAs<nlohmann::json>(text, sourceName);
 }
 
 namespace detail {
+
+void ParsePath::Event(nlohmann::json::parse_event_t event, const std::string* key) {
+    using E = nlohmann::json::parse_event_t;
+    switch (event) {
+        case E::object_start: frames_.push_back(Frame{}); break;
+        case E::array_start: frames_.push_back(Frame{true, {}, 0}); break;
+        case E::key:
+            if (!frames_.empty() && key) frames_.back().key = *key;
+            break;
+        case E::object_end:
+        case E::array_end:
+            if (!frames_.empty()) frames_.pop_back();
+            ElementDone();
+            break;
+        case E::value: ElementDone(); break;
+    }
+}
+
+void ParsePath::ElementDone() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
+}
+
+std::string ParsePath::Text() const {
+    std::string text;
+    for (const Frame& f : frames_) {
+        if (f.array) {
+            text += "[" + std::to_string(f.count) + "]";
+        } else {
+            if (!text.empty()) text += '.';
+            text += f.key;
+        }
+    }
+    return text;
+}
 
 std::string LibraryMessage(const nlohmann::json::exception& e) {
     std::string message = e.what();

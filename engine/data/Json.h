@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,7 +46,56 @@ private:
     std::string source_;
 };
 
-// Throws DataError "<source>: parse error at line 3, column 7: ..." for text that is not JSON.
+// The float a JSON number stands for, or none when it is beyond the range of a float. A number just
+// above the largest float that still rounds to it counts: the shortest text of that float ("3.4028235e+38")
+// reads as such a double.
+std::optional<float> FloatFromDouble(double d);
+
+namespace detail {
+
+// Follows the parser through the document, so that an error the library raises inside a value (a
+// number beyond the range of a double) can name the member it was reading.
+class ParsePath {
+public:
+    void Event(nlohmann::json::parse_event_t event, const std::string* key);
+    std::string Text() const;
+
+private:
+    struct Frame {
+        bool array = false;
+        std::string key;
+        std::size_t count = 0;  // elements of an array read so far
+    };
+    void ElementDone();
+    std::vector<Frame> frames_;
+};
+
+// The library's message without its "[json.exception.type_error.302] " tag.
+std::string LibraryMessage(const nlohmann::json::exception& e);
+
+}  // namespace detail
+
+// Parses text into a document of the given kind (nlohmann::json or ordered_json). Every error of the
+// library becomes a DataError naming the source: "<source>: parse error at line 3, column 7: ...",
+// or "<source>: member 'waves[0].speed': number overflow parsing '1e400'".
+template <class BasicJson>
+BasicJson ParseJsonAs(std::string_view text, std::string_view sourceName) {
+    detail::ParsePath path;
+    try {
+        return BasicJson::parse(text.begin(), text.end(),
+                                [&path](int, typename BasicJson::parse_event_t event, BasicJson& parsed) {
+                                    const bool isKey = event == BasicJson::parse_event_t::key && parsed.is_string();
+                                    path.Event(event, isKey ? &parsed.template get_ref<const std::string&>() : nullptr);
+                                    return true;
+                                });
+    } catch (const typename BasicJson::parse_error& e) {
+        // What is left after the tag says where and why: "parse error at line 2, column 7: ...".
+        throw DataError(detail::LibraryMessage(e), {}, std::string(sourceName));
+    } catch (const typename BasicJson::exception& e) {
+        throw DataError(detail::LibraryMessage(e), path.Text(), std::string(sourceName));
+    }
+}
+
 nlohmann::json ParseJson(std::string_view text, std::string_view sourceName);
 
 namespace detail {
@@ -61,8 +111,6 @@ concept HasFromJson = requires(const nlohmann::json& j, T& out) { from_json(j, o
 [[noreturn]] void ThrowWrongType(const nlohmann::json& j, const char* expected);
 void RequireObject(const nlohmann::json& j);
 void CheckIntRange(const nlohmann::json& j, long double lo, long double hi);
-// The library's message without its "[json.exception.type_error.302] " tag.
-std::string LibraryMessage(const nlohmann::json::exception& e);
 
 // Runs a record reader; a reader that used the library's own get<>() or at() throws the library's
 // exception, which becomes a DataError here so that the member path is still added on the way out.
@@ -98,11 +146,14 @@ void ReadValue(const nlohmann::json& j, T& out) {
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) ThrowWrongType(j, "a number");
         const double d = j.get<double>();
-        if constexpr (sizeof(T) < sizeof(double)) {
-            if (d > double(std::numeric_limits<T>::max()) || d < -double(std::numeric_limits<T>::max()))
-                throw DataError(j.dump() + " is out of range");
+        if constexpr (std::is_same_v<T, float>) {
+            const std::optional<float> f = FloatFromDouble(d);
+            if (!f) throw DataError(j.dump() + " is out of range");
+            out = *f;
+        } else {
+            static_assert(sizeof(T) >= sizeof(double), "no range check for this floating type");
+            out = static_cast<T>(d);
         }
-        out = static_cast<T>(d);
     } else if constexpr (IsVector<T>::value) {
         if (!j.is_array()) ThrowWrongType(j, "an array");
         T items;

@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/data/Json.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -42,9 +44,7 @@ json FloatToJson(float value) {
 std::optional<float> FloatFromJson(const json& j) {
     if (j.is_number()) {
         // Beyond float range is not something we wrote (and the cast would be undefined).
-        const double d = j.get<double>();
-        if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
-        return static_cast<float>(d);
+        return FloatFromDouble(j.get<double>());
     }
     if (j.is_string()) {
         const auto& s = j.get_ref<const std::string&>();
@@ -98,10 +98,41 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
 }  // namespace
 
 Prefs::Prefs(std::optional<fs::path> folder) : folder_(std::move(folder)) {
-    if (folder_) Load();
+    if (!folder_) return;
+    Lock();
+    Load();
 }
 
-Prefs::~Prefs() { Save(); }
+Prefs::~Prefs() {
+    Save();
+    if (lockFd_ >= 0) ::close(lockFd_);  // closing the only descriptor releases the lock
+}
+
+void Prefs::Lock() {
+    // flock belongs to the open file description, so two stores in one process exclude each other
+    // as two processes do.
+    std::error_code ec;
+    fs::create_directories(*folder_, ec);
+    const fs::path lockFile = *folder_ / kLockFileName;
+    const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        // An unusable folder shows again on the first write; nothing to protect until then.
+        Log::Warning("[Prefs] cannot lock {}: {}", lockFile.string(), ErrnoText());
+        return;
+    }
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR) continue;
+        const int error = errno;
+        if (error == EWOULDBLOCK) {
+            ::close(fd);
+            throw SaveFolderInUse(
+                fmt::format("the save folder {} is in use by another copy of the game", folder_->string()));
+        }
+        Log::Warning("[Prefs] cannot lock {}: {}", lockFile.string(), std::strerror(error));
+        break;
+    }
+    lockFd_ = fd;
+}
 
 std::optional<fs::path> Prefs::DefaultFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
@@ -206,6 +237,11 @@ bool Prefs::TryLoad(const fs::path& path, bool& corrupt) {
         Log::Warning("[Prefs] {} does not parse (error near byte {})", path.string(), e.byte);
         corrupt = true;
         return false;
+    } catch (const json::exception& e) {
+        // A number beyond the range of a double, and whatever else the library refuses.
+        Log::Warning("[Prefs] {} does not parse (library error {})", path.string(), e.id);
+        corrupt = true;
+        return false;
     }
     if (!root.is_object()) {
         Log::Warning("[Prefs] {} does not hold an object", path.string());
@@ -234,6 +270,12 @@ bool Prefs::TryLoad(const fs::path& path, bool& corrupt) {
         } else {
             Log::Warning("[Prefs] {}: ignored key '{}' (not a stored int, float or string)", path.string(), key);
         }
+    }
+    if (loaded.empty() && !root.empty()) {
+        // Nothing of ours in it: a damaged file, not an empty store, so it must not become the backup.
+        Log::Warning("[Prefs] {} holds no readable entry", path.string());
+        corrupt = true;
+        return false;
     }
     values_ = std::move(loaded);
     return true;

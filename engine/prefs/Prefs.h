@@ -4,22 +4,34 @@
 // and at shutdown, atomically (temporary file, fsync, rename, folder fsync); the file being replaced
 // is kept as prefs.json.bak. A file that does not parse is moved aside, never deleted.
 //
+// One store at a time owns a folder: it holds an advisory lock on prefs.lock there for its life, so
+// a second copy of the game on the same save is refused instead of interleaving its writes.
+//
 // Values can hold secrets: the log names files and keys, never values.
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
 
 namespace engine {
 
+// Thrown by a store whose folder another store (in this process or another) holds.
+class SaveFolderInUse : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 class Prefs {
 public:
     static constexpr const char* kFileName = "prefs.json";
+    static constexpr const char* kLockFileName = "prefs.lock";
 
-    // No folder: purely in memory, nothing is ever written. With a folder: loads prefs.json from it
-    // (created on the first write if missing).
+    // No folder: purely in memory, nothing is ever written. With a folder: locks it and loads
+    // prefs.json from it (created on the first write if missing). Throws SaveFolderInUse when
+    // another store holds the folder.
     explicit Prefs(std::optional<std::filesystem::path> folder = std::nullopt);
     ~Prefs();  // saves unsaved changes
     Prefs(const Prefs&) = delete;
@@ -56,6 +68,7 @@ private:
     using Value = std::variant<int, float, std::string>;
 
     void Put(std::string_view key, Value value);
+    void Lock();
     void Load();
     bool TryLoad(const std::filesystem::path& path, bool& corrupt);
     bool Write();
@@ -67,6 +80,7 @@ private:
     bool retryBlocked_ = false;   // the last write failed; wait for a change
     bool failureLogged_ = false;  // one error line per run of failures
     bool fileIsGood_ = false;     // prefs.json on disk is one we loaded or wrote, so worth a backup
+    int lockFd_ = -1;             // holds the folder's lock while open
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/level/BaseLevelBuilder.h"
 
+#include <cmath>
 #include <cstdlib>
 
 #include <fmt/format.h>
@@ -18,7 +19,43 @@ void BossLevelBuilder::Awake() { gameObject().SetActive(false); }
 
 // ---- reading ----
 
+namespace {
+
+// A value outside its enumeration would reach a switch, a division or a table index later on.
+template <NamedEnum E>
+void RequireDefined(E value, const char* typeName, std::string member) {
+    if (EnumDefined(value)) return;
+    std::string names;
+    for (const auto& entry : EnumTable<E>::entries) {
+        if (!names.empty()) names += ", ";
+        names += entry.name;
+    }
+    throw engine::DataError(fmt::format("{} is not a value of {} ({})", static_cast<long long>(enum_detail::ToInt(value)),
+                                        typeName, names),
+                            std::move(member));
+}
+
+template <NamedEnum E>
+void ReadEnum(const nlohmann::json& j, const char* member, E& out, const char* typeName) {
+    if (engine::Read(j, member, out)) RequireDefined(out, typeName, member);
+}
+
+template <NamedEnum E>
+void ReadEnums(const nlohmann::json& j, const char* member, std::vector<E>& out, const char* typeName) {
+    engine::Read(j, member, out);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        RequireDefined(out[i], typeName, fmt::format("{}[{}]", member, i));
+}
+
+}  // namespace
+
+bool IsUnitRotation(const engine::Quaternion& q) {
+    const float norm = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    return std::isfinite(norm) && std::fabs(norm - 1.0f) <= kUnitRotationSlack;
+}
+
 void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseInteractiveObject& out) {
+    // An unknown kind is the spawner's to refuse (it places the rest); the validator reports it.
     engine::Read(j, "interactiveType", out.interactiveType);
     engine::Read(j, "rot", out.rot);
     engine::Read(j, "pos", out.pos);
@@ -31,7 +68,7 @@ void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseEnemyPoint& out) {
     engine::Read(j, "helmet", out.helmet);
     engine::Read(j, "spawnPoint", out.spawnPoint);
     engine::Read(j, "exitPoint", out.exitPoint);
-    engine::Read(j, "rangeType", out.rangeType);
+    ReadEnum(j, "rangeType", out.rangeType, "EnemyPointRangeType");
     engine::Read(j, "coverPoints", out.coverPoints);
 }
 
@@ -49,7 +86,7 @@ void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseWaypoint& out) {
     engine::Read(j, "noEnemy", out.noEnemy);
     engine::Read(j, "enemiesAttackFirst", out.enemiesAttackFirst);
     engine::Read(j, "enemyPositions", out.enemyPositions);
-    engine::Read(j, "enemyPositionsType", out.enemyPositionsType);
+    ReadEnums(j, "enemyPositionsType", out.enemyPositionsType, "EnemyPointRangeType");
     engine::Read(j, "enemyHighCover", out.enemyHighCover);
     engine::Read(j, "isLockedCover", out.isLockedCover);
     engine::Read(j, "enemyStandPositionIsLeft", out.enemyStandPositionIsLeft);
@@ -79,7 +116,13 @@ void from_json(const nlohmann::json& j, BaseLevelBuilder::Ally& out) {
 
 void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseLevelHolder& out) {
     engine::Read(j, "startPositionCamera", out.startPositionCamera);
-    engine::Read(j, "startRotationCamera", out.startRotationCamera);
+    if (engine::Read(j, "startRotationCamera", out.startRotationCamera) && !IsUnitRotation(out.startRotationCamera)) {
+        const engine::Quaternion& q = out.startRotationCamera;
+        throw engine::DataError(fmt::format("({}, {}, {}, {}) is not a rotation: x, y, z, w of a unit quaternion "
+                                            "are expected (Euler angles belong in a Vector3)",
+                                            q.x, q.y, q.z, q.w),
+                                "startRotationCamera");
+    }
     engine::Read(j, "spawnPoint", out.spawnPoint);
     engine::Read(j, "spawnRotation", out.spawnRotation);
     engine::Read(j, "withoutEnemy", out.withoutEnemy);

@@ -158,7 +158,13 @@ void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::BaseWaypoint& in
 void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::Ally& in);
 void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::BaseLevelHolder& in);
 
-// A whole level file's text. Throws engine::DataError naming the source and the member.
+// A rotation the level may use: x, y, z, w of a quaternion whose length is 1 within a slack that
+// covers seven written digits.
+inline constexpr float kUnitRotationSlack = 1e-3f;
+bool IsUnitRotation(const engine::Quaternion& q);
+
+// A whole level file's text. Throws engine::DataError naming the source and the member, also for a
+// range type outside its enumeration and a rotation that is not a unit quaternion.
 BaseLevelBuilder::BaseLevelHolder ParseLevel(std::string_view text, std::string_view sourceName);
 // The text a level exporter writes: indented by 2, members in declaration order.
 std::string WriteLevel(const BaseLevelBuilder::BaseLevelHolder& level);

@@ -76,6 +76,11 @@ public:
         : level_(level), kind_(kind), presets_(presets) {}
 
     std::vector<std::string> Run() {
+        if (!IsUnitRotation(level_.startRotationCamera)) {
+            const engine::Quaternion& q = level_.startRotationCamera;
+            Fault("startRotationCamera: ({}, {}, {}, {}) is not a unit quaternion (Euler angles written as x, y, z, w?)",
+                  q.x, q.y, q.z, q.w);
+        }
         if (level_.waypoints.empty()) Fault("the level has no waypoint");
         for (std::size_t w = 0; w < level_.waypoints.size(); ++w) CheckWaypoint(w);
         if (kind_ == LevelKind::Sniper || kind_ == LevelKind::Farm) CheckSniper();
@@ -116,6 +121,14 @@ private:
             Fault("{}: {} has {} entries but enemyPositions has {}", at, name, size, n);
         };
         parallel("enemyPositionsType", wp.enemyPositionsType.size(), false);
+        for (std::size_t k = 0; k < wp.enemyPositionsType.size(); ++k)
+            if (!EnumDefined(wp.enemyPositionsType[k]))
+                Fault("{}.enemyPositionsType[{}]: {} is not a range type (None, Close, Mid, Far)", at, k,
+                      EnumName(wp.enemyPositionsType[k]));
+        for (std::size_t k = 0; k < wp.interactiveObjects.size(); ++k)
+            if (!EnumDefined(wp.interactiveObjects[k].interactiveType))
+                Fault("{}.interactiveObjects[{}].interactiveType: {} is not an interactive object type", at, k,
+                      EnumName(wp.interactiveObjects[k].interactiveType));
         parallel("enemyHighCover", wp.enemyHighCover.size(), false);
         parallel("isLockedCover", wp.isLockedCover.size(), true);
         parallel("enemyStandPositionIsLeft", wp.enemyStandPositionIsLeft.size(), false);
@@ -127,6 +140,10 @@ private:
     void CheckWave(const Waypoint& wp, std::size_t w, std::size_t v) {
         const Wave& wave = wp.waves[v];
         const std::string at = fmt::format("waypoints[{}].waves[{}]", w, v);
+        for (std::size_t e = 0; e < wave.enemies.size(); ++e)
+            if (!EnumDefined(wave.enemies[e].rangeType))
+                Fault("{}.enemies[{}].rangeType: {} is not a range type (None, Close, Mid, Far)", at, e,
+                      EnumName(wave.enemies[e].rangeType));
 
         if (IsBoss()) {
             for (std::size_t e = 0; e < wave.enemies.size(); ++e)

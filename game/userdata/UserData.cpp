@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/math/Saturating.h"
 #include "game/presets/WeaponPresetCollection.h"
 #include "game/userdata/UserDataJson.h"
 #include "game/weapon/WeaponPresetSO.h"
@@ -293,14 +294,15 @@ void UserData::SetUserAmount(const ItemCount& itemCount) {
 }
 
 void UserData::AddUserAmount(const ItemCount& itemCount) {
-    progressData.itemsData[Key(itemCount.Id)] += itemCount.Count;
+    int& amount = progressData.itemsData[Key(itemCount.Id)];
+    amount = engine::SaturatingAdd(amount, itemCount.Count);
     SaveProgressData();
 }
 
 bool UserData::ConsumeUserAmount(const ItemCount& itemCount) {
     auto it = progressData.itemsData.find(Key(itemCount.Id));
     if (it == progressData.itemsData.end() || it->second < itemCount.Count) return false;
-    it->second -= itemCount.Count;
+    it->second = engine::SaturatingSub(it->second, itemCount.Count);
     SaveProgressData();
     return true;
 }
@@ -314,7 +316,10 @@ bool UserData::ConsumeUserAmounts(std::span<const ItemCount> items) {
         if (it == progressData.itemsData.end() || it->second < count) return false;
     }
     // Taken per id as a whole: entry by entry, a negative count listed late could fail an earlier one.
-    for (const auto& [id, count] : needed) progressData.itemsData.at(id) -= static_cast<int>(count);
+    for (const auto& [id, count] : needed) {
+        int& amount = progressData.itemsData.at(id);
+        amount = engine::SaturateToInt(amount - count);
+    }
     if (!items.empty()) SaveProgressData();
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -49,7 +50,9 @@ void ReadValue(const Json& j, int& out) {
 
 void ReadValue(const Json& j, float& out) {
     if (!j.is_number()) WrongType(j, "a number");
-    out = static_cast<float>(j.get<double>());
+    const std::optional<float> value = engine::FloatFromDouble(j.get<double>());
+    if (!value) throw DataError(j.dump() + " is out of range");
+    out = *value;
 }
 
 // A missing member keeps out as it is.
@@ -96,9 +99,13 @@ void IdTable(const Json& obj, const std::string& name, engine::OrderedMap<int, V
 }
 
 // The shortest decimal that reads back as the same float, so 0.3f is written 0.3 and not
-// 0.30000001192092896. Whole values keep a fraction (1.0).
-double JsonNumber(float value) {
-    if (!std::isfinite(value)) return static_cast<double>(value);
+// 0.30000001192092896. Whole values keep a fraction (1.0). JSON has no NaN or infinity (the library
+// would write null, which does not read back), so those are written as `fallback`.
+double JsonNumber(float value, float fallback) {
+    if (!std::isfinite(value)) {
+        engine::Log::Warning("{0} a setting of {1} is not storable; {2} stored instead", UserData::TAG, value, fallback);
+        value = fallback;
+    }
     const std::string text = fmt::format("{}", value);
     double out = 0;
     std::from_chars(text.data(), text.data() + text.size(), out);
@@ -148,7 +155,7 @@ Json ToJson(const UserData::SettingsData& data) {
     j["musicOn"] = data.musicOn;
     j["vibrationOn"] = data.vibrationOn;
     j["effectOn"] = data.effectOn;
-    j["sensitivity"] = JsonNumber(data.sensitivity);
+    j["sensitivity"] = JsonNumber(data.sensitivity, UserData::SettingsData{}.sensitivity);
     return j;
 }
 
@@ -253,12 +260,5 @@ void FromJson(const Json& j, TutorialContainer& out) {
 }
 
 Json ParseSaveText(std::string_view text, std::string_view source) {
-    try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        std::string message = e.what();
-        if (!message.empty() && message.front() == '[')
-            if (auto close = message.find("] "); close != std::string::npos) message.erase(0, close + 2);
-        throw DataError(std::move(message), {}, std::string(source));
-    }
+    return engine::ParseJsonAs<Json>(text, source);
 }

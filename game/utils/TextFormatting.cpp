@@ -70,6 +70,21 @@ std::string FormatFixed(double v, int decimals, char separator) {
     return text;
 }
 
+// n / divisor (n > 0) rounded half away from zero to at most `decimals` places, trailing zeros and a
+// bare separator dropped, in whole numbers throughout.
+std::string Quotient(int64_t n, int64_t divisor, int decimals, char separator) {
+    const int64_t scale = decimals == 1 ? 10 : 100;
+    const int64_t scaled = (2 * n * scale + divisor) / (2 * divisor);
+    std::string text = fmt::format_int(scaled / scale).str();
+    std::string fraction = fmt::format("{:0{}}", scaled % scale, decimals);
+    while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+    if (!fraction.empty()) {
+        text += separator;
+        text += fraction;
+    }
+    return text;
+}
+
 // Saturating float -> int64 (a plain cast of NaN or an out-of-range value is UB).
 int64_t TruncateToInt64(float f) {
     if (std::isnan(f)) return 0;
@@ -106,7 +121,14 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
 std::string TextFormatting::ToKiloFormat(int num) {
-    return ToKiloFormat(static_cast<float>(num));
+    // On the exact quotient: through a float or double 1005 / 1000 would be 1.00499... and round down.
+    const char separator = engine::Culture::Current().decimalSeparator;
+    const int64_t n = num;
+    if (n >= 100000000) return Quotient(n, 1000000, 1, separator) + "M";
+    if (n >= 1000000) return Quotient(n, 1000000, 2, separator) + "M";
+    if (n >= 100000) return Quotient(n, 1000, 1, separator) + "K";
+    if (n >= 1000) return Quotient(n, 1000, 2, separator) + "K";
+    return fmt::format_int(n).str();
 }
 
 std::string TextFormatting::ToKiloFormat(float num) {

@@ -16,7 +16,8 @@ public:
 
     // Short amount text: 999 -> "999", 1234 -> "1.23K", 123456 -> "123.5K",
     // 1500000 -> "1.5M", 250000000 -> "250M", 12.5 -> "12.50". Halves round away
-    // from zero on the exact binary value (so 1.005 stays "1", since the double is
+    // from zero: for an int on the exact decimal quotient (1005 -> "1.01K"), for a
+    // float on its exact binary value (1.005f stays "1.00", the float being
     // 1.00499...). Negative numbers print truncated to whole units.
     static std::string ToKiloFormat(int num);
     static std::string ToKiloFormat(float num);

@@ -65,7 +65,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCatalogue{"ZeroLength", R"({"a": 0})", "audio/clips.json: member 'a': expected a length of more than 0 seconds, got 0"},
         BadCatalogue{"NegativeLength", R"({"a": -1.5})", "audio/clips.json: member 'a': expected a length of more than 0 seconds"},
         BadCatalogue{"HugeLength", R"({"a": 1e300})", "audio/clips.json: member 'a': expected a length of more than 0 seconds"},
-        BadCatalogue{"EmptyName", R"({"": 1})", "audio/clips.json: a clip name is empty"}),
+        BadCatalogue{"EmptyName", R"({"": 1})", "audio/clips.json: a clip name is empty"},
+        BadCatalogue{"BeyondADouble", R"({"a": 1, "b": 1e400})", "audio/clips.json: member 'b': number overflow parsing '1e400'"},
+        BadCatalogue{"BeyondAFloat", R"({"a": 1e39})", "audio/clips.json: member 'a': expected a length of more than 0 seconds"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AudioCatalogueTest, TheShippedCatalogueLoadsCleanly) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,58 @@ TEST(JsonRead, TextThatIsNotJsonNamesTheSourceAndThePlace) {
         const std::string what = e.what();
         EXPECT_EQ(what.rfind("levels/level3.json: parse error at line 2, column 7:", 0), 0u) << what;
         EXPECT_EQ(e.source(), "levels/level3.json");
+    }
+}
+
+// Valid syntax the library still refuses: its error is not a parse error, and must not escape.
+TEST(JsonRead, ANumberBeyondADoubleNamesTheSourceAndTheMember) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"fireRate": 1e400})", "member 'fireRate': number overflow parsing '1e400'"},
+        {R"({"weight": -1e400})", "member 'weight': number overflow parsing '-1e400'"},
+        {R"({"name": "x", "levels": [{}, {"cost": 1, "multiplier": 1e999}]})",
+         "member 'levels[1].multiplier': number overflow parsing '1e999'"},
+        {R"({"tags": [1, 2, 1e400]})", "member 'tags[2]': number overflow parsing '1e400'"},
+        {R"({"levels": [[1], {"a": [2]}, 1e400]})", "member 'levels[2]': number overflow parsing '1e400'"},
+        {R"(1e400)", "number overflow parsing '1e400'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ErrorOf(c.text), std::string("presets/weapon.json: ") + c.error);
+    }
+    // The ordered document the save uses goes the same way.
+    try {
+        ParseJsonAs<nlohmann::ordered_json>(R"({"a": {"b": 1e400}})", "SettingsKey");
+        ADD_FAILURE() << "no error";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "SettingsKey: member 'a.b': number overflow parsing '1e400'");
+    }
+}
+
+TEST(JsonRead, AFloatReadsUpToTheLargestFloatAndNoFurther) {
+    struct Case {
+        const char* text;
+        float expected;  // NaN: refused
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {R"({"fireRate": 3.4028235e38})", std::numeric_limits<float>::max()},  // the shortest text of the largest float
+        {R"({"fireRate": -3.4028235e38})", std::numeric_limits<float>::lowest()},
+        {R"({"fireRate": 3.40282356779733e38})", std::numeric_limits<float>::max()},  // just below the halfway point
+        {R"({"fireRate": 3.4028235677973366e38})", nan},  // the halfway point rounds to infinity
+        {R"({"fireRate": 1e39})", nan},
+        {R"({"fireRate": 1e-50})", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (std::isnan(c.expected)) {
+            EXPECT_NE(ErrorOf(c.text).find("is out of range"), std::string::npos) << ErrorOf(c.text);
+        } else {
+            EXPECT_EQ(Parse(c.text).fireRate, c.expected);
+        }
     }
 }
 

@@ -117,6 +117,8 @@ TEST_F(PrefsTest, EveryKindReadsBackAsTheSameKindAfterAReload) {
         p.SetFloat("sens", 0.3f);
         p.SetFloat("tiny", -1e-30f);
         p.SetFloat("far", inf);
+        p.SetFloat("largest", std::numeric_limits<float>::max());  // its shortest text is above it as a double
+        p.SetFloat("lowest", std::numeric_limits<float>::lowest());
         p.SetString("name", "Ann \"the\" \xC3\xA9");
         p.SetString("empty", "");
         p.Save();
@@ -129,6 +131,8 @@ TEST_F(PrefsTest, EveryKindReadsBackAsTheSameKindAfterAReload) {
     EXPECT_EQ(p.GetFloat("sens"), 0.3f);
     EXPECT_EQ(p.GetFloat("tiny"), -1e-30f);
     EXPECT_EQ(p.GetFloat("far"), inf);
+    EXPECT_EQ(p.GetFloat("largest"), std::numeric_limits<float>::max());
+    EXPECT_EQ(p.GetFloat("lowest"), std::numeric_limits<float>::lowest());
     EXPECT_EQ(p.GetString("name"), "Ann \"the\" \xC3\xA9");
     EXPECT_TRUE(p.HasKey("empty"));
     EXPECT_EQ(p.GetString("empty", "x"), "");
@@ -273,6 +277,11 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheBackupIsUsed) {
         {"not an object", std::string(R"([")") + kSecret + R"("])"},
         {"empty", ""},
         {"not JSON", std::string(kSecret) + " garbage"},
+        // Valid syntax, but the library refuses the number (not a parse error).
+        {"a number beyond a double", std::string(R"({"token": {"string": ")") + kSecret + R"("}, "x": {"float": 1e400}})"},
+        {"an integer beyond a double", R"({"x": {"int": 1)" + std::string(400, '0') + "}}"},
+        // Parses, but nothing in it is ours: taken as good it would push the backup out at the next write.
+        {"no readable entry", std::string(R"({"token": ")") + kSecret + R"(", "level": [3]})"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -343,6 +352,61 @@ TEST_F(PrefsTest, EntriesOfAnUnknownShapeAreSkippedByKey) {
         EXPECT_TRUE(Logged(std::string("ignored key '") + key + "'")) << key;
     }
     EXPECT_FALSE(fs::exists(dir_.path / "prefs.json.corrupt-1")) << "the file itself was fine";
+}
+
+TEST_F(PrefsTest, AFileWithNothingReadableNeverReplacesTheBackup) {
+    const std::string backup = R"({"level": {"int": 7}})";
+    const std::string foreign = R"({"level": 9, "sound": "on"})";
+    Spit(File(), foreign);
+    Spit(Backup(), backup);
+    {
+        Prefs p(dir_.path);
+        EXPECT_EQ(p.GetInt("level"), 7);
+        p.SetInt("level", 8);
+        p.Save();
+        p.SetInt("level", 9);
+        p.Save();  // rotates the file we wrote, not the foreign one
+    }
+    EXPECT_EQ(Slurp(dir_.path / "prefs.json.corrupt-1"), foreign);
+    EXPECT_EQ(json::parse(Slurp(Backup()))["level"]["int"], 8);
+    EXPECT_EQ((*OnDisk(dir_.path))["level"]["int"], 9);
+}
+
+TEST_F(PrefsTest, AnEmptyObjectIsAnEmptyStoreNotADamagedFile) {
+    Spit(File(), "{}");
+    Prefs p(dir_.path);
+    EXPECT_FALSE(fs::exists(dir_.path / "prefs.json.corrupt-1"));
+    EXPECT_FALSE(p.dirty());
+}
+
+// --- one store per folder -----------------------------------------------------------------------
+
+TEST_F(PrefsTest, ASecondStoreOnTheSameFolderIsRefusedWhileTheFirstLives) {
+    auto first = std::make_unique<Prefs>(dir_.path);
+    first->SetInt("level", 1);
+    try {
+        Prefs second(dir_.path);
+        ADD_FAILURE() << "two stores hold one folder";
+    } catch (const SaveFolderInUse& e) {
+        EXPECT_EQ(std::string(e.what()), "the save folder " + dir_.path.string() + " is in use by another copy of the game");
+    }
+    // The refused store wrote nothing and took nothing away.
+    EXPECT_FALSE(fs::exists(File()));
+    first.reset();
+    EXPECT_EQ((*OnDisk(dir_.path))["level"]["int"], 1);
+
+    Prefs again(dir_.path);  // the lock went with the first store
+    EXPECT_EQ(again.GetInt("level"), 1);
+    Prefs elsewhere(dir_.path / "other");  // another folder is another save
+    Prefs inMemory;
+}
+
+TEST_F(PrefsTest, ASecondEngineOnTheSameSaveFolderIsRefused) {
+    Engine first(WithSaveDir(dir_.path));
+    EXPECT_THROW(Engine second(WithSaveDir(dir_.path)), SaveFolderInUse);
+    first.prefs().SetInt("level", 2);
+    first.Step(1.0 / 60);
+    EXPECT_EQ((*OnDisk(dir_.path))["level"]["int"], 2);
 }
 
 // --- an unwritable folder -----------------------------------------------------------------------

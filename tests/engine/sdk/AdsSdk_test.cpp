@@ -230,4 +230,35 @@ TEST_F(AdsSdkTest, TheConfigurationReadsFromJsonAndNamesAWrongMember) {
     EXPECT_TRUE(log_.ContainsPrefix("[SDK] the stand-in configuration " + (saveDir_ / "bad.json").string()));
 }
 
+TEST_F(AdsSdkTest, AConfigurationTheLibraryRefusesLogsOneErrorAndGivesTheDefaults) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* member;
+    };
+    const Case cases[] = {
+        {"a number beyond a double", R"({"ads": {"initLatencyFrames": 1e400}})", "member 'ads.initLatencyFrames'"},
+        {"an integer beyond a double", R"({"platform": {"adFrames": 1)" "000000000000000000000000000000000000000000"
+                                       "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                       "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                       "0000000000000000000000000000000000000000000000000000000000000000000000000000000"
+                                       "00000000000000000000000000000000000000000000000000000000000000000000000}})",
+         "member 'platform.adFrames'"},
+        {"a count beyond an int", R"({"ads": {"initLatencyFrames": 99999999999}})", "member 'ads.initLatencyFrames'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        const std::filesystem::path file = saveDir_ / "config.json";
+        std::ofstream(file) << c.text;
+        const SdkConfig config = SdkConfig::Load(file);
+        EXPECT_EQ(config.ads.initLatencyFrames, SdkConfig{}.ads.initLatencyFrames);
+        EXPECT_EQ(config.platform.adFrames, SdkConfig{}.platform.adFrames);
+        ASSERT_EQ(log_.Count(engine::LogLevel::Error), 1);
+        bool named = false;
+        for (const auto& line : log_.lines()) named = named || line.text.find(c.member) != std::string::npos;
+        EXPECT_TRUE(named) << c.member;
+    }
+}
+
 }  // namespace

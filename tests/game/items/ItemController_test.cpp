@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -91,6 +93,20 @@ TEST_F(ItemControllerTest, CraftingTakesTheIngredientsAllOrNone) {
     EXPECT_EQ(userData_->UserItemAmount(ItemIds::Microchip), 0);
     EXPECT_EQ(userData_->UserItemAmount(ItemIds::Helicopter), 2);
     EXPECT_EQ(PrefJson(UserData::ProgressKey)["itemsData"]["7"], 2);
+}
+
+TEST_F(ItemControllerTest, CraftingOntoAFullStackStopsAtTheTop) {
+    auto controller = ItemController::Create({userData_, items_});
+    CraftRecipe helicopter;
+    helicopter._resultItem = ItemIds::Helicopter;
+    helicopter._resultCount = 5;
+    helicopter._requiredItems = {{ItemIds::Tool, 1}};
+    userData_->SetUserAmount(ItemCount(ItemIds::Tool, 1));
+    userData_->SetUserAmount(ItemCount(ItemIds::Helicopter, std::numeric_limits<int>::max() - 2));
+
+    EXPECT_TRUE(ItemController::Craft(helicopter));
+    EXPECT_EQ(userData_->UserItemAmount(ItemIds::Helicopter), std::numeric_limits<int>::max());
+    EXPECT_EQ(PrefJson(UserData::ProgressKey)["itemsData"]["7"], std::numeric_limits<int>::max());
 }
 
 TEST_F(ItemControllerTest, AnItemRecordLooksItsAssetUpOnceThroughTheController) {

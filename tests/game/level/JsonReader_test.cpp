@@ -31,6 +31,9 @@ protected:
         dir_.WriteLevel("level2", R"({"withoutEnemy": true, "waypoints": [{"waves": [{}]}]})");
         dir_.WriteLevel("broken", R"({"waypoints": [)");
         dir_.WriteLevel("wrongType", R"({"waypoints": [{"enemyOnScreen": "three"}]})");
+        dir_.WriteLevel("hugeNumber", R"({"waypoints": [{"topClamp": 1e400}]})");
+        dir_.WriteLevel("unknownRange", R"({"waypoints": [{"enemyPositionsType": [0, 9]}]})");
+        dir_.WriteLevel("eulerRotation", R"({"startRotationCamera": {"x": 10, "y": 0, "z": 0}})");
         engine_.reset();
         engine::EngineOptions options;
         options.dataDir = dir_.path;
@@ -109,6 +112,9 @@ TEST_F(JsonReaderTest, ParseErrorsAndThrowingCallbacksAreLoggedAsUnhandled) {
     } cases[] = {
         {"broken", "levels/broken.json: "},
         {"wrongType", "levels/wrongType.json: member 'waypoints[0].enemyOnScreen': expected an integer"},
+        {"hugeNumber", "levels/hugeNumber.json: member 'waypoints[0].topClamp': number overflow"},
+        {"unknownRange", "levels/unknownRange.json: member 'waypoints[0].enemyPositionsType[1]': 9 is not a value"},
+        {"eulerRotation", "levels/eulerRotation.json: member 'startRotationCamera': (10, 0, 0, 1) is not a rotation"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

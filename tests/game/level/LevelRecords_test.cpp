@@ -216,6 +216,39 @@ TEST(LevelRecords, AMemberOfTheWrongTypeEndsTheLoadNamingIt) {
     EXPECT_THROW(ParseLevel("{\"waypoints\": [", "levels/level4.json"), engine::DataError);
 }
 
+// Values the level managers would switch on, divide by or index with: refused while reading.
+TEST(LevelRecords, AValueTheGameCannotUseEndsTheLoadNamingTheFileAndTheMember) {
+    const struct {
+        const char* name;
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"a shooting point's range", R"({"waypoints": [{"enemyPositionsType": [1, 2, 4]}]})",
+         "member 'waypoints[0].enemyPositionsType[2]': 4 is not a value of EnemyPointRangeType (None, Close, Mid, Far)"},
+        {"a spawn's range", R"({"waypoints": [{}, {"waves": [{"enemies": [{"rangeType": -1}]}]}]})",
+         "member 'waypoints[1].waves[0].enemies[0].rangeType': -1 is not a value of EnemyPointRangeType (None, Close, Mid, Far)"},
+        {"Euler angles for the camera", R"({"startRotationCamera": {"x": 10, "y": 180, "z": 0}})",
+         "member 'startRotationCamera': (10, 180, 0, 1) is not a rotation"},
+        {"a zero rotation", R"({"startRotationCamera": {"x": 0, "y": 0, "z": 0, "w": 0}})",
+         "member 'startRotationCamera': (0, 0, 0, 0) is not a rotation"},
+        {"a number beyond a double", R"({"waypoints": [{"topClamp": 1}, {"topClamp": 1e400}]})",
+         "member 'waypoints[1].topClamp': number overflow parsing '1e400'"},
+        {"a number beyond a float", R"({"spawnPoint": {"x": 1e39}})", "member 'spawnPoint.x': 1e+39 is out of range"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            ParseLevel(c.text, "levels/level9.json");
+            ADD_FAILURE() << "no error";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(std::string("levels/level9.json: ") + c.error, 0), 0u) << e.what();
+        }
+    }
+    // The shipped rotations, written with seven digits, are unit quaternions.
+    EXPECT_NO_THROW(ParseLevel(R"({"startRotationCamera": {"x": 0.0871557, "y": 0, "z": 0, "w": 0.9961947}})",
+                               "levels/level9.json"));
+}
+
 TEST(LevelRecords, WriteReadRoundTripKeepsEveryMemberInDocumentedOrder) {
     const BaseLevelHolder level = FullLevel();
     const std::string text = WriteLevel(level);

@@ -189,6 +189,23 @@ TEST(LevelValidation, EachBrokenRuleGivesOneLineNamingTheWaypointAndWave) {
         {"an ally in an enemy wave", LevelKind::Campaign, true,
          [](auto& l) { Wave(l, 1, 0).idUnitPresets = {Id(U::Ally)}; },
          {"waypoints[1].waves[0].idUnitPresets[0]: Ally is a Ally unit, which a wave cannot spawn"}},
+        {"a shooting point's range outside its enumeration", LevelKind::Campaign, false,
+         [](auto& l) { l.waypoints[0].enemyPositionsType[1] = static_cast<EnemyPointRangeType>(7); },
+         {"waypoints[0].enemyPositionsType[1]: 7 is not a range type"}},
+        {"a spawn's range outside its enumeration", LevelKind::Campaign, false,
+         [](auto& l) { Spawn(l, 0, 0, 0).rangeType = static_cast<EnemyPointRangeType>(-1); },
+         {"waypoints[0].waves[0].enemies[0].rangeType: -1 is not a range type"}},
+        {"an interactive object outside its enumeration", LevelKind::Campaign, false,
+         [](auto& l) {
+             l.waypoints[1].interactiveObjects.push_back({});
+             l.waypoints[1].interactiveObjects.push_back({static_cast<InteractiveObjectType>(4), {}, {}});
+         },
+         {"waypoints[1].interactiveObjects[1].interactiveType: 4 is not an interactive object type"}},
+        {"Euler angles where a rotation belongs", LevelKind::Campaign, false,
+         [](auto& l) { l.startRotationCamera = engine::Quaternion(10, 45, 0, 1); },
+         {"startRotationCamera: (10, 45, 0, 1) is not a unit quaternion"}},
+        {"a rotation of unit length", LevelKind::Campaign, false,
+         [](auto& l) { l.startRotationCamera = engine::Quaternion(0.0871557f, 0, 0, 0.9961947f); }, {}},
         {"a rifleman in a boss wave", LevelKind::Boss, true,
          [](auto& l) { Wave(l, 0, 0).idUnitPresets = {Id(U::TerroristAK47)}; },
          {"waypoints[0].waves[0].idUnitPresets[0]: TerroristAK47 is a Rifleman unit; a boss wave spawns FlyBoss"}},

@@ -91,6 +91,10 @@ TEST_F(PresetLoadingTest, ErrorsNameTheFileAndTheMember) {
         {"not an object", "DifficultyCollection", "[]", nullptr,
          "presets/DifficultyCollection.json: expected an object, got array"},
         {"not JSON", "CompanyLevelCollection", "{", nullptr, "presets/CompanyLevelCollection.json: parse error"},
+        {"a number beyond a double", "WeaponPresetCollection", R"({"_weaponPreset": [{"price": {"softPrice": 1e400}}]})",
+         nullptr, "presets/WeaponPresetCollection.json: member '_weaponPreset[0].price.softPrice': number overflow"},
+        {"a number beyond a float", "DifficultyCollection", R"({"difficultyPresets": [{"timeToKill": 1e39}]})",
+         nullptr, "presets/DifficultyCollection.json: member 'difficultyPresets[0].timeToKill': 1e+39 is out of range"},
         {"missing file", nullptr, nullptr, "AdsSettings", "presets/AdsSettings.json: file not found"},
     };
     for (const auto& c : cases) {

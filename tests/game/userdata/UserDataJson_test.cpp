@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ TEST(UserDataJson, WrongTypesNameTheMember) {
          "weaponData.12.weaponUpgradeData[1].level"},
         {R"({"itemsData":{"3":"4"}})", "itemsData.3"},
         {R"({"itemsData":{"3":1,"03":2}})", "itemsData.03"},
+        // Numbers beyond a type's range are bad members, never cast.
+        {R"({"itemsData":{"3":1e400}})", "itemsData.3"},
+        {R"({"softCurrency":1e400})", "softCurrency"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -114,6 +118,51 @@ TEST(UserDataJson, TutorialsByNameAndUnknownNamesSkippedWithAWarning) {
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
 
     EXPECT_EQ(ToJson(data).dump(), R"({"tutorials":{"GrenadeTutorial":true,"InputTutorial":true}})");
+}
+
+TEST(UserDataJson, ASettingBeyondTheRangeOfAFloatIsABadMember) {
+    for (const char* text : {R"({"sensitivity":1e39})", R"({"sensitivity":-3.5e38})", R"({"sensitivity":1e400})"}) {
+        SCOPED_TRACE(text);
+        UserData::SettingsData settings;
+        try {
+            FromJson(ParseSaveText(text, "SettingsKey"), settings);
+            ADD_FAILURE() << "no error";
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(e.member(), "sensitivity");
+        }
+    }
+}
+
+TEST(UserDataJson, WhatIsWrittenAlwaysReadsBack) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::LogCapture log;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        float readBack;
+    };
+    const float fallback = UserData::SettingsData{}.sensitivity;
+    const Case cases[] = {
+        {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
+        {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()},
+        {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::denorm_min()},
+        {nan, fallback},  // JSON has neither: the default is stored instead of a null
+        {inf, fallback},
+        {-inf, fallback},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        UserData::SettingsData settings;
+        settings.sensitivity = c.value;
+        settings.soundOn = false;
+        UserData::SettingsData back;
+        FromJson(ParseSaveText(ToJsonText(settings), "SettingsKey"), back);
+        EXPECT_EQ(back.sensitivity, c.readBack);
+        EXPECT_FALSE(back.soundOn);
+    }
+    engine::Log::SetConsoleEnabled(true);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);
 }
 
 TEST(UserDataJson, SensitivityIsWrittenAsTheShortestNumber) {

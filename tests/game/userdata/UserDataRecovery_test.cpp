@@ -35,6 +35,9 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndTheDefaultsUsed) {
         {UserData::ProgressKey, "null"},
         {UserData::SettingsKey, "[true, false]"},
         {UserData::SettingsKey, R"({"soundOn":false,"sensitivity":"high"})"},
+        {UserData::SettingsKey, R"({"soundOn":false,"sensitivity":1e39})"},    // beyond a float
+        {UserData::SettingsKey, R"({"soundOn":false,"sensitivity":1e400})"},   // beyond a double
+        {UserData::ProgressKey, R"({"softCurrency":5,"itemsData":{"3":1e400}})"},
         {UserData::TutorialKey, R"({"tutorials":{"InputTutorial":"yes"}})"},
     };
     for (const Case& c : cases) {

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
 #include "tests/game/userdata/UserDataFixture.h"
 
 namespace {
@@ -292,6 +296,45 @@ TEST_F(UserDataTest, ConsumingAListIsAllOrNothing) {
     EXPECT_EQ(data->UserItemAmount(ItemIds::Tool), 0);
     EXPECT_EQ(data->UserItemAmount(ItemIds::Microchip), 0);
     EXPECT_EQ(PrefJson(UserData::ProgressKey)["itemsData"], nlohmann::json::parse(R"({"3":0,"2":0})"));
+}
+
+TEST_F(UserDataTest, ItemAmountsStopAtTheEndsOfInt) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    auto data = Make();
+    struct Case {
+        const char* name;
+        int start;
+        int add;
+        int expected;
+    };
+    const Case added[] = {
+        {"up to the top", kMax - 1, 5, kMax},
+        {"at the top", kMax, kMax, kMax},
+        {"down to the bottom", kMin + 1, -5, kMin},
+        {"plain", 7, -2, 5},
+    };
+    for (const Case& c : added) {
+        SCOPED_TRACE(c.name);
+        data->SetUserAmount(ItemCount(ItemIds::Tool, c.start));
+        data->AddUserAmount(ItemCount(ItemIds::Tool, c.add));
+        EXPECT_EQ(data->UserItemAmount(ItemIds::Tool), c.expected);
+        EXPECT_EQ(PrefJson(UserData::ProgressKey)["itemsData"]["3"], c.expected);
+    }
+
+    // Taking a negative count adds: it stops at the top too, alone or in a list.
+    data->SetUserAmount(ItemCount(ItemIds::Tool, kMax - 1));
+    EXPECT_TRUE(data->ConsumeUserAmount(ItemCount(ItemIds::Tool, -10)));
+    EXPECT_EQ(data->UserItemAmount(ItemIds::Tool), kMax);
+    data->SetUserAmount(ItemCount(ItemIds::Tool, 1));
+    const std::vector<ItemCount> negative{{ItemIds::Tool, kMin}, {ItemIds::Tool, kMin}};
+    EXPECT_TRUE(data->ConsumeUserAmounts(negative));
+    EXPECT_EQ(data->UserItemAmount(ItemIds::Tool), kMax);
+
+    // The console goes through the same add.
+    EXPECT_EQ(engine::Engine::Current().console().Execute(fmt::format("AddItem 3 {}", kMax)), "ok");
+    EXPECT_EQ(data->UserItemAmount(ItemIds::Tool), kMax);
+    data->Dispose();
 }
 
 TEST_F(UserDataTest, TheExactTextOfASmallSave) {

@@ -52,8 +52,8 @@ TEST_F(ToKiloFormatTest, IntThresholdsAndPatterns) {
     for (const auto& c : cases) EXPECT_EQ(TextFormatting::ToKiloFormat(c.num), c.expected) << c.num;
 }
 
-// Halves round away from zero on the exact binary value; banker's rounding or
-// rounding the shortest decimal text would give different answers here.
+// Halves round away from zero: an int on its exact decimal quotient, a float on
+// its exact binary value; banker's rounding would give different answers here.
 TEST_F(ToKiloFormatTest, HalfWayRoundingIsPinned) {
     const KiloCase<int> cases[] = {
         {1125, "1.13K"},         // 1.125 exactly: tie goes up (banker's: 1.12)
@@ -61,11 +61,16 @@ TEST_F(ToKiloFormatTest, HalfWayRoundingIsPinned) {
         {100250, "100.3K"},
         {1125000, "1.13M"},
         {125250000, "125.3M"},   // 125.25 exactly
-        {1005, "1K"},            // double 1.00499999... is below the half
-        {1015, "1.01K"},         // 1.01499999...
+        {1005, "1.01K"},         // 1.005 exactly (a double would be 1.00499999...)
+        {1015, "1.02K"},         // 1.015 (double 1.01499999...)
+        {1004, "1K"},
+        {1000500, "1M"},         // 1.0005: the third place decides nothing
+        {1005000, "1.01M"},
+        {100050, "100.1K"},      // 100.05 (double 100.0499999...)
+        {100049, "100K"},
         {1235, "1.24K"},         // 1.23500000...1
         {150050, "150.1K"},      // 150.0500000...1
-        {125050000, "125M"},     // 125.0499999...
+        {125050000, "125.1M"},   // 125.05 (double 125.0499999...)
         {2345000, "2.35M"},      // 2.3450000...2
     };
     for (const auto& c : cases) EXPECT_EQ(TextFormatting::ToKiloFormat(c.num), c.expected) << c.num;
