@@ -18,6 +18,7 @@
 #include "engine/log/Log.h"
 #include "engine/sdk/SdkServices.h"
 #include "game/analytics/AnalyticsActivator.h"
+#include "game/core/GameSetup.h"
 #include "game/scenes/GameScenes.h"
 
 #ifndef SHOOTER_VERSION
@@ -89,8 +90,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    engine::EngineOptions options(seed);
-    options.saveDir = saveDir ? std::optional<std::filesystem::path>(*saveDir) : engine::Prefs::DefaultFolder();
+    engine::EngineOptions options = GameEngineOptions(seed);
+    options.saveDir = saveDir ? std::optional<std::filesystem::path>(*saveDir) : engine::Prefs::DefaultFolder(kGameName);
     if (dataDir) options.dataDir = *dataDir;
     engine::Engine engine(options);
     // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.

@@ -10,6 +10,8 @@
 #include "engine/physics/Physics.h"
 #include "tests/support/ShootingScene.h"
 
+#include "game/core/GameSetup.h"
+
 namespace {
 
 constexpr int kViews = 50;
@@ -27,7 +29,7 @@ struct Range {
         }
         engine.Step(0.02);
     }
-    engine::Engine engine;
+    engine::Engine engine{GameEngineOptions()};
     std::unique_ptr<ShootingScene> scene;
 };
 

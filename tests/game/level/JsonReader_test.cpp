@@ -32,7 +32,7 @@ protected:
         dir_.WriteLevel("broken", R"({"waypoints": [)");
         dir_.WriteLevel("wrongType", R"({"waypoints": [{"enemyOnScreen": "three"}]})");
         engine_.reset();
-        engine::EngineOptions options;
+        engine::EngineOptions options = GameEngineOptions();
         options.dataDir = dir_.path;
         engine_ = std::make_unique<engine::Engine>(options);
     }
