@@ -20,6 +20,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkServices.h"
 #include "game/analytics/AnalyticsActivator.h"
+#include "game/core/GameSetup.h"
 #include "game/scenes/GameScenes.h"
 
 #ifndef SHOOTER_VERSION
@@ -91,8 +92,8 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    engine::EngineOptions options(seed);
-    options.saveDir = saveDir ? std::optional<std::filesystem::path>(*saveDir) : engine::Prefs::DefaultFolder();
+    engine::EngineOptions options = GameEngineOptions(seed);
+    options.saveDir = saveDir ? std::optional<std::filesystem::path>(*saveDir) : engine::Prefs::DefaultFolder(kGameName);
     if (dataDir) options.dataDir = *dataDir;
     // A second copy on the same save would interleave its writes with ours: it stops here.
     std::unique_ptr<engine::Engine> running;

@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameSetup.h"
 
 namespace {
 using namespace engine;
@@ -47,7 +48,7 @@ struct Level {
 
 void BM_MaskedRayAmong50(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    Engine engine;
+    Engine engine(GameEngineOptions());
     Level level;
     const Vector3 origin{0, 1.5f, 0};
     int i = 0, hits = 0;
@@ -65,7 +66,7 @@ BENCHMARK(BM_MaskedRayAmong50);
 // The same ray when every target moved since the last query (a frame of walking units).
 void BM_MaskedRayAmong50AllMoved(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    Engine engine;
+    Engine engine(GameEngineOptions());
     Level level;
     const Vector3 origin{0, 1.5f, 0};
     int i = 0;
@@ -84,7 +85,7 @@ BENCHMARK(BM_MaskedRayAmong50AllMoved);
 // What every query pays first: comparing each collider's world pose with the synced one.
 void BM_SyncUnmoved50(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    Engine engine;
+    Engine engine(GameEngineOptions());
     Level level;
     bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) Physics::SyncTransforms();
@@ -93,7 +94,7 @@ BENCHMARK(BM_SyncUnmoved50);
 
 void BM_OverlapSphereAmong50(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    Engine engine;
+    Engine engine(GameEngineOptions());
     Level level;
     int i = 0;
     std::size_t found = 0;
@@ -111,7 +112,7 @@ BENCHMARK(BM_OverlapSphereAmong50);
 // One physics step with the player's body and three pickup triggers among the 50 targets.
 void BM_StepWithPlayerAmong50(benchmark::State& state) {
     Log::SetConsoleEnabled(false);
-    Engine engine;
+    Engine engine(GameEngineOptions());
     Level level;
     auto& player = GameObject::Create("player");
     player.SetLayer(10);

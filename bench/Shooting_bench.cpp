@@ -11,6 +11,8 @@
 #include "engine/physics/Physics.h"
 #include "tests/support/ShootingScene.h"
 
+#include "game/core/GameSetup.h"
+
 namespace {
 
 constexpr int kViews = 50;
@@ -28,7 +30,7 @@ struct Range {
         }
         engine.Step(0.02);
     }
-    engine::Engine engine;
+    engine::Engine engine{GameEngineOptions()};
     std::unique_ptr<ShootingScene> scene;
 };
 

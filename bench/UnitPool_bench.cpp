@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PrefabRegistry.h"
 #include "engine/log/Log.h"
+#include "game/core/GameSetup.h"
 #include "game/pool/ObjectPoolSystem.h"
 #include "game/scenes/UnitViewPrefabs.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 void BM_UnitPoolGetRelease100Views(benchmark::State& state) {
     engine::Log::SetConsoleEnabled(false);
-    engine::Engine engine;
+    engine::Engine engine(GameEngineOptions());
     auto registry = std::make_shared<engine::PrefabRegistry>();
     RegisterUnitViewPrefabs(*registry);
     UnitPresetCollection presets;

@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/PrefabRegistry.h"
 #include "engine/log/Log.h"
+#include "game/core/GameSetup.h"
 #include "game/pool/ObjectPoolSystem.h"
 #include "game/pool/ParticlePoolSystem.h"
 #include "game/presets/UnitPreset.h"
@@ -150,7 +151,7 @@ struct WaveFight {
         return true;
     }
 
-    engine::Engine engine;
+    engine::Engine engine{GameEngineOptions()};
     std::unique_ptr<ShootingScene> scene;
     std::shared_ptr<const engine::PrefabRegistry> prefabs;
     std::shared_ptr<UnitPresetCollection> presets = std::make_shared<UnitPresetCollection>();

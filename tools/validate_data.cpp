@@ -22,6 +22,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/Json.h"
 #include "engine/log/Log.h"
+#include "game/core/GameSetup.h"
 #include "game/level/BaseLevelBuilder.h"
 #include "game/level/LevelValidation.h"
 #include "game/presets/PresetLibrary.h"
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
 
     // Only our own lines on the output; problems of the engine itself still show.
     engine::Log::SetMinimumLevel(engine::LogLevel::Warning);
-    engine::EngineOptions options;
+    engine::EngineOptions options = GameEngineOptions();
     if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
     engine::Engine engine(options);
     const fs::path root = engine.data().root();

@@ -32,8 +32,8 @@ float Camera::aspect() const {
 
 void Camera::SetAspect(float value) { aspectOverride_ = value > 0.0f ? value : 0.0f; }
 
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+int Camera::pixelWidth() const { return gameObject().engine().screen().width(); }
+int Camera::pixelHeight() const { return gameObject().engine().screen().height(); }
 
 float Camera::HalfHeightAt(float depth) const {
     if (orthographic_) return orthographicSize_;

@@ -6,7 +6,12 @@
 
 namespace engine {
 namespace {
-Engine* current = nullptr;
+// Every live engine in order of creation; the last one is current. Engines may be destroyed in
+// any order.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> live;
+    return live;
+}
 
 struct FrameFlag {
     bool& flag;
@@ -16,12 +21,18 @@ struct FrameFlag {
 }  // namespace
 
 Engine::Engine(EngineOptions options)
-    : previous_(current), prefs_(options.saveDir), data_(time_, scheduler_, options.dataDir) {
-    current = this;
-    Random::Default().Seed(options.seed);
+    : random_(options.seed),
+      prefs_(options.saveDir),
+      data_(time_, scheduler_, options.dataDir, options.gameName),
+      physics_(options.layers) {
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
+    // Current while its own destruction hooks run, even when a later engine still lives.
+    auto& live = LiveEngines();
+    std::erase(live, this);
+    live.push_back(this);
     // Destruction hooks of everything still alive run before the facilities they may use go away.
     scenes_.DestroyAll();
     ProcessDestroys();
@@ -31,15 +42,19 @@ Engine::~Engine() {
     scheduler_.Clear();
     ReleaseDeferred();
     prefs_.Save();
-    current = previous_;
+    std::erase(LiveEngines(), this);
 }
 
 Engine& Engine::Current() {
+    Engine* current = TryCurrent();
     if (!current) throw NullReferenceError("no engine is running");
     return *current;
 }
 
-Engine* Engine::TryCurrent() { return current; }
+Engine* Engine::TryCurrent() {
+    const auto& live = LiveEngines();
+    return live.empty() ? nullptr : live.back();
+}
 
 void Engine::Step(double frameSeconds) {
     FrameFlag inFrame(inFrame_);

@@ -9,12 +9,14 @@
 //   6. end of frame: render, end-of-frame tasks
 //   7. destroys marked this frame, release of disposed objects, a pending scene load, then the
 //      preferences changed during the frame are written
-// Game code reaches the engine through Engine::Current(), set while an Engine lives.
+// Game code reaches the engine through Engine::Current(): the most recently created engine that is
+// still alive (and, while it is torn down, the engine being torn down).
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
@@ -23,8 +25,11 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/DataFolder.h"
+#include "engine/device/Cursor.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/rx/FrameScheduler.h"
@@ -48,6 +53,10 @@ struct EngineOptions {
     std::optional<std::filesystem::path> saveDir;
     // The shipped data folder; none looks for it next to the executable (see DataFolder::Locate).
     std::optional<std::filesystem::path> dataDir;
+    // The game's name: the install prefix's data folder is share/<gameName>/data.
+    std::string gameName;
+    // The game's named physics layers; Default (0) and Ignore Raycast (2) are always named.
+    std::vector<LayerName> layers;
 };
 
 class Engine {
@@ -69,7 +78,11 @@ public:
     SceneManager& scenes() { return scenes_; }
     Physics& physics() { return physics_; }
     Input& input() { return input_; }
-    Random& random() { return Random::Default(); }
+    // Seeded from EngineOptions::seed; no other engine draws from it.
+    Random& random() { return random_; }
+    Device& device() { return device_; }
+    Screen& screen() { return screen_; }
+    Cursor& cursor() { return cursor_; }
     Prefs& prefs() { return prefs_; }
     DataFolder& data() { return data_; }
     DebugConsole& console() { return console_; }
@@ -108,11 +121,14 @@ private:
     void DestroyComponentNow(Component& component);
     void CollectLive(std::vector<Component*>& out);
 
-    Engine* previous_;
     Time time_;
     FrameScheduler scheduler_{time_};
     TaskScheduler tasks_{time_};
     Input input_;
+    Random random_;
+    Device device_;
+    Screen screen_;
+    Cursor cursor_;
     // Before the scenes, so that destruction hooks at shutdown can still use them.
     Prefs prefs_;
     DataFolder data_;

@@ -77,7 +77,8 @@ struct DataFolder::PendingRead {
     }
 };
 
-DataFolder::DataFolder(const Time& time, FrameScheduler& frames, std::optional<fs::path> explicitRoot)
+DataFolder::DataFolder(const Time& time, FrameScheduler& frames, std::optional<fs::path> explicitRoot,
+                       std::string_view gameName)
     : time_(time), frames_(frames) {
     std::error_code ec;
     if (explicitRoot) {
@@ -85,7 +86,7 @@ DataFolder::DataFolder(const Time& time, FrameScheduler& frames, std::optional<f
         if (!fs::is_directory(root_, ec)) Log::Error("[Data] the data folder {} does not exist", root_.string());
         return;
     }
-    if (auto found = Locate()) {
+    if (auto found = Locate(gameName)) {
         root_ = *found;
     } else {
         Log::Warning("[Data] no data folder found; every data file will be missing");
@@ -97,20 +98,21 @@ DataFolder::~DataFolder() {
         if (auto read = weak.lock()) read->Finish();
 }
 
-std::vector<fs::path> DataFolder::Candidates() {
+std::vector<fs::path> DataFolder::Candidates(std::string_view gameName) {
     std::vector<fs::path> out;
     if (fs::path exe = ExecutableDir(); !exe.empty()) {
         out.push_back(exe / "data");
         out.push_back(exe.parent_path() / "data");
-        out.push_back(exe.parent_path() / "share" / "shooter" / "data");
+        if (IsAllowedName(gameName) && gameName.find('/') == std::string_view::npos)
+            out.push_back(exe.parent_path() / "share" / gameName / "data");
     }
     if (fs::path source = SourceDataDir(); !source.empty()) out.push_back(source);
     return out;
 }
 
-std::optional<fs::path> DataFolder::Locate() {
+std::optional<fs::path> DataFolder::Locate(std::string_view gameName) {
     std::error_code ec;
-    for (const auto& dir : Candidates())
+    for (const auto& dir : Candidates(gameName))
         if (fs::is_directory(dir, ec)) return dir.lexically_normal();
     return std::nullopt;
 }

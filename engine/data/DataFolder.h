@@ -33,15 +33,17 @@ public:
 
     // Uses `explicitRoot` when given, else the first folder Locate finds. Async reads are delivered
     // by `frames` on a later frame, as counted by `time`.
-    DataFolder(const Time& time, FrameScheduler& frames, std::optional<std::filesystem::path> explicitRoot = std::nullopt);
+    DataFolder(const Time& time, FrameScheduler& frames, std::optional<std::filesystem::path> explicitRoot = std::nullopt,
+               std::string_view gameName = {});
     ~DataFolder();  // pending async reads end without their callback
     DataFolder(const DataFolder&) = delete;
     DataFolder& operator=(const DataFolder&) = delete;
 
     // Where the data folder is, in order: <exe dir>/data, <exe dir>/../data (a build tree beside the
-    // sources), <exe dir>/../share/shooter/data (an install prefix), the source tree's data folder.
-    static std::optional<std::filesystem::path> Locate();
-    static std::vector<std::filesystem::path> Candidates();
+    // sources), <exe dir>/../share/<gameName>/data (an install prefix; only with a plain folder name),
+    // the source tree's data folder.
+    static std::optional<std::filesystem::path> Locate(std::string_view gameName = {});
+    static std::vector<std::filesystem::path> Candidates(std::string_view gameName = {});
 
     // Empty when no folder was found; every read then fails with "file not found".
     const std::filesystem::path& root() const { return root_; }

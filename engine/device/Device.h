@@ -1,6 +1,8 @@
 #pragma once
-// What kind of machine the game runs on, and its screen. The platform layer fills it in at start;
-// tests set it to play a phone or a desktop. Not synchronised: main thread, before or between frames.
+// What kind of machine the game runs on, and its screen. Each engine has one of each
+// (Engine::device(), Engine::screen()), so two engines never see each other's. The platform layer
+// fills them in at start; tests set them to play a phone or a desktop. Not synchronised: main
+// thread, before or between frames.
 
 namespace engine {
 
@@ -12,10 +14,6 @@ struct Device {
     // independently; the pointer tests go by `type`.
     bool isMobilePlatform = false;
 
-    static Device& Current() noexcept;
-    // Back to a desktop that is not a mobile platform, and the default screen.
-    static void Reset() noexcept;
-
     friend bool operator==(const Device&, const Device&) = default;
 };
 
@@ -25,29 +23,19 @@ public:
     static constexpr int kDefaultWidth = 1280;
     static constexpr int kDefaultHeight = 720;
 
-    static int width() noexcept;
-    static int height() noexcept;
+    int width() const noexcept { return width_; }
+    int height() const noexcept { return height_; }
     // Sizes below 1 are clamped to 1, so an aspect ratio never divides by zero.
-    static void SetResolution(int width, int height) noexcept;
+    void SetResolution(int width, int height) noexcept;
     // Dots per inch; 0 when the platform does not report it (headless runs). Negative or not finite
     // values count as not reported.
-    static float dpi() noexcept;
-    static void SetDpi(float dpi) noexcept;
-};
-
-// Swaps the device (and keeps the screen) for the lifetime of the object; tests use it.
-class ScopedDevice {
-public:
-    explicit ScopedDevice(const Device& device) noexcept;
-    ~ScopedDevice();
-    ScopedDevice(const ScopedDevice&) = delete;
-    ScopedDevice& operator=(const ScopedDevice&) = delete;
+    float dpi() const noexcept { return dpi_; }
+    void SetDpi(float dpi) noexcept;
 
 private:
-    Device saved_;
-    int savedWidth_;
-    int savedHeight_;
-    float savedDpi_;
+    int width_ = kDefaultWidth;
+    int height_ = kDefaultHeight;
+    float dpi_ = 0.0f;
 };
 
 }  // namespace engine

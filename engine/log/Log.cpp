@@ -16,7 +16,7 @@ struct LogState {
 
     spdlog::logger& Logger() {
         if (!logger) {
-            logger = spdlog::stderr_color_st("shooter");
+            logger = spdlog::stderr_color_st("engine");
             logger->set_pattern("%^[%l]%$ %v");
             logger->set_level(spdlog::level::trace);
         }

@@ -98,9 +98,4 @@ Vector3 Random::onUnitSphere() {
     }
 }
 
-Random& Random::Default() {
-    static Random instance(0);
-    return instance;
-}
-
 }  // namespace engine

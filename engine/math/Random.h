@@ -1,6 +1,6 @@
 #pragma once
-// The engine's one source of randomness. Sequences depend only on the seed, never on the
-// platform or standard library, so replays and tests reproduce exactly.
+// A source of randomness; each engine has its own (Engine::random()). Sequences depend only on the
+// seed, never on the platform or standard library, so replays and tests reproduce exactly.
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
@@ -28,10 +28,6 @@ public:
     Vector3 insideUnitSphere();
     // Uniform unit-length direction.
     Vector3 onUnitSphere();
-
-    // Process-wide instance. The Engine reseeds it at start-up; until then it runs from seed 0.
-    // Not thread-safe: draw from the main thread only.
-    static Random& Default();
 
 private:
     std::uint32_t state_[4] = {};

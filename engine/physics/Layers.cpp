@@ -1,33 +1,28 @@
 #include "engine/physics/Layers.h"
 
-#include <array>
+#include "engine/core/Engine.h"
 
 namespace engine {
 namespace {
-constexpr std::array<std::string_view, Layers::Count> kNames = [] {
-    std::array<std::string_view, Layers::Count> names{};
-    names[Layers::Default] = "Default";
-    names[Layers::IgnoreRaycast] = "Ignore Raycast";
-    names[Layers::UI] = "UI";
-    names[Layers::Enemy] = "Enemy";
-    names[Layers::UINonBlocking] = "UINonBlocking";
-    names[Layers::UISwipeBlocking] = "UISwipeBlocking";
-    names[Layers::Player] = "Player";
-    names[Layers::Pickup] = "Pickup";
-    return names;
-}();
+// Without an engine only the engine's own layers have names.
+std::string_view NameOf(int layer) {
+    if (Engine* engine = Engine::TryCurrent()) return engine->physics().layerName(layer);
+    if (layer == Layers::Default) return Physics::kDefaultLayerName;
+    if (layer == Layers::IgnoreRaycast) return Physics::kIgnoreRaycastLayerName;
+    return {};
+}
 }  // namespace
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
     for (int i = 0; i < Layers::Count; ++i)
-        if (kNames[i] == name) return i;
+        if (NameOf(i) == name) return i;
     return -1;
 }
 
 std::string_view LayerMask::LayerToName(int layer) {
     if (layer < 0 || layer >= Layers::Count) return {};
-    return kNames[layer];
+    return NameOf(layer);
 }
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> names) {

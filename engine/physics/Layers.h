@@ -1,9 +1,9 @@
 #pragma once
-// The game's physics layers and masks built from their names.
-//   0 Default (scenery and cover; blocks shots), 2 Ignore Raycast, 5 UI, 7 Enemy,
-//   8 and 9 the interface's non-blocking and swipe-blocking layers, 10 Player, 11 Pickup.
-// The other layers have no name.
+// Physics layers 0..31 and masks built from their names. The engine names only its own two layers,
+// Default (0) and Ignore Raycast (2); the game names the rest through EngineOptions::layers, and the
+// names are looked up in the current engine. Other layers have no name.
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -11,14 +11,14 @@ namespace engine {
 namespace Layers {
 inline constexpr int Default = 0;
 inline constexpr int IgnoreRaycast = 2;
-inline constexpr int UI = 5;
-inline constexpr int Enemy = 7;
-inline constexpr int UINonBlocking = 8;
-inline constexpr int UISwipeBlocking = 9;
-inline constexpr int Player = 10;
-inline constexpr int Pickup = 11;
 inline constexpr int Count = 32;
 }  // namespace Layers
+
+// One named layer, as the game registers it.
+struct LayerName {
+    int layer = 0;
+    std::string name;
+};
 
 // A set of layers, one bit per layer; converts to and from int, as masks are stored in data.
 struct LayerMask {

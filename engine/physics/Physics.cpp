@@ -1,5 +1,7 @@
 #include "engine/physics/Physics.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/physics/Collider.h"
@@ -11,12 +13,36 @@ namespace {
 bool ValidLayer(int layer) { return layer >= 0 && layer < Layers::Count; }
 }  // namespace
 
-Physics::Physics() : world_(std::make_unique<detail::PhysicsWorld>()) {}
+Physics::Physics(const std::vector<LayerName>& layers) : world_(std::make_unique<detail::PhysicsWorld>()) {
+    layerNames_[Layers::Default] = kDefaultLayerName;
+    layerNames_[Layers::IgnoreRaycast] = kIgnoreRaycastLayerName;
+    for (const LayerName& entry : layers) {
+        if (!ValidLayer(entry.layer)) {
+            Log::Error("[Physics] layer {} is out of 0..31; the name \"{}\" is not used", entry.layer, entry.name);
+        } else if (entry.name.empty()) {
+            Log::Error("[Physics] layer {} is given an empty name; it stays unnamed", entry.layer);
+        } else if (layerNames_[entry.layer] == entry.name) {
+            // Named twice the same way: nothing to refuse.
+        } else if (!layerNames_[entry.layer].empty()) {
+            Log::Error("[Physics] layer {} is already named \"{}\"; \"{}\" is not used", entry.layer,
+                       layerNames_[entry.layer], entry.name);
+        } else if (auto taken = std::find(layerNames_.begin(), layerNames_.end(), entry.name); taken != layerNames_.end()) {
+            Log::Error("[Physics] the name \"{}\" is already layer {}; layer {} stays unnamed", entry.name,
+                       taken - layerNames_.begin(), entry.layer);
+        } else {
+            layerNames_[entry.layer] = entry.name;
+        }
+    }
+}
 Physics::~Physics() = default;
 
 Physics& Physics::Current() { return Engine::Current().physics(); }
 
 int Physics::colliderCount() const { return static_cast<int>(world_->colliderCount()); }
+
+std::string_view Physics::layerName(int layer) const {
+    return ValidLayer(layer) ? std::string_view(layerNames_[layer]) : std::string_view();
+}
 
 void Physics::Add(Collider& c) {
     if (c.world_) return;

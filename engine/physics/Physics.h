@@ -17,8 +17,11 @@
 //   - contact pairs (neither a trigger, at least one body not kinematic): OnCollisionEnter/Stay/Exit.
 // Colliders of the same body never pair, nor do layers told to ignore each other. A collider that
 // leaves the world (disabled, deactivated, destroyed) ends its pairs without an Exit.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Mathf.h"
@@ -43,8 +46,12 @@ public:
     static constexpr int DefaultRaycastLayers = ~IgnoreRaycastLayer;
     static constexpr int AllLayers = -1;
     static constexpr float kInfinity = Mathf::Infinity;
+    static constexpr std::string_view kDefaultLayerName = "Default";
+    static constexpr std::string_view kIgnoreRaycastLayerName = "Ignore Raycast";
 
-    Physics();
+    // Names the given layers besides the engine's two. An entry out of 0..31, without a name, on a
+    // layer already named or with a name already taken is refused with an error line.
+    explicit Physics(const std::vector<LayerName>& layers = {});
     ~Physics();
     Physics(const Physics&) = delete;
     Physics& operator=(const Physics&) = delete;
@@ -96,6 +103,8 @@ public:
     int64_t stepCount() const { return stepCount_; }
     // Colliders in the world now.
     int colliderCount() const;
+    // Empty for an unnamed layer or one out of 0..31.
+    std::string_view layerName(int layer) const;
 
 private:
     friend class Collider;
@@ -111,6 +120,7 @@ private:
 
     std::unique_ptr<detail::PhysicsWorld> world_;
     int64_t stepCount_ = 0;
+    std::array<std::string, Layers::Count> layerNames_;
 };
 
 }  // namespace engine

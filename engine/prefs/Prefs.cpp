@@ -134,14 +134,20 @@ void Prefs::Lock() {
     lockFd_ = fd;
 }
 
-std::optional<fs::path> Prefs::DefaultFolder() {
+std::optional<fs::path> Prefs::DefaultFolder(std::string_view gameName) {
+    // One folder below the data home, never above or beside it.
+    if (gameName.empty() || gameName == "." || gameName == ".." ||
+        gameName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+        Log::Error("[Prefs] \"{}\" is not a folder name; preferences stay in memory", gameName);
+        return std::nullopt;
+    }
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "shooter";
+        return fs::path(xdg) / gameName;
     const char* home = std::getenv("HOME");
     if (!home || !*home) {
         if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
     }
-    if (home && *home) return fs::path(home) / ".local" / "share" / "shooter";
+    if (home && *home) return fs::path(home) / ".local" / "share" / gameName;
     return std::nullopt;
 }
 

@@ -37,8 +37,9 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // $XDG_DATA_HOME/shooter, else ~/.local/share/shooter; none when neither can be found.
-    static std::optional<std::filesystem::path> DefaultFolder();
+    // $XDG_DATA_HOME/<gameName>, else ~/.local/share/<gameName>; none when neither can be found or
+    // the name is not a plain folder name (then with an error line).
+    static std::optional<std::filesystem::path> DefaultFolder(std::string_view gameName);
 
     // A key holding another kind reads as the default.
     int GetInt(std::string_view key, int defaultValue = 0) const;

@@ -30,6 +30,7 @@ PlatformServices::PlatformServices(Engine& engine, PlatformConfig config)
 
 PlatformServices::PlatformServices(Engine& engine, PlatformConfig config, std::optional<std::filesystem::path> logFolder)
     : time_(engine.time()),
+      device_(engine.device()),
       config_(config),
       log_("platform", std::move(logFolder), kLogFileName, &engine.time()),
       queue_(engine.scheduler(), engine.time(), "platform callback") {

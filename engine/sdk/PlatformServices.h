@@ -47,8 +47,8 @@ public:
     // The engine's time scale.
     float timeScale() const;
     void SetTimeScale(float scale);
-    DeviceType deviceType() const { return Device::Current().type; }
-    bool isMobile() const { return Device::Current().isMobilePlatform; }
+    DeviceType deviceType() const { return device_.type; }
+    bool isMobile() const { return device_.isMobilePlatform; }
 
     void GameReady();
     void GameplayStart();
@@ -68,6 +68,7 @@ public:
 
 private:
     Time& time_;
+    const Device& device_;
     PlatformConfig config_;
     SdkCallLog log_;
     CallbackQueue queue_;

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool IsMobile() { return engine::Device::Current().isMobilePlatform; }
+bool IsMobile() { return engine::Engine::Current().device().isMobilePlatform; }
 
 double GameTime() { return engine::Engine::Current().time().frameTimeExact(); }
 

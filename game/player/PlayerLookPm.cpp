@@ -11,7 +11,7 @@ namespace {
 
 // A screen that reports no density counts as the reference screen (rather than dividing by zero).
 float ScreenDpi() {
-    const float dpi = engine::Screen::dpi();
+    const float dpi = engine::Engine::Current().screen().dpi();
     return dpi > 0.0f ? dpi : PlayerLookPm::kReferenceDpi;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "game/core/GameLayers.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/presets/MolotovPreset.h"
 #include "game/scenes/InteractiveObjectPrefabs.h"
@@ -46,7 +47,7 @@ engine::AudioClipPtr Clip(const char* name) { return engine::Engine::Current().a
 // Carried in the kamikaze's hands, on the unit's layer so the player can shoot it. Its blast searches
 // the enemy layer: the carrier and its neighbours take it, a bomb close by is set off by it.
 void BuildBomb(GameObject& root) {
-    root.SetLayer(engine::Layers::Enemy);
+    root.SetLayer(GameLayers::Enemy);
     GameObject& model =
         Model(root, engine::Shape{engine::Shape::Kind::Cylinder, {0.3f, 0.4f, 0.3f}, engine::Color(0.3f, 0.3f, 0.1f)});
     root.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
@@ -60,13 +61,13 @@ void BuildBomb(GameObject& root) {
     bomb._isOneShot = true;
     bomb._impulseSource = &root.AddComponent<engine::ImpulseSource>();
     bomb._preset = Blast(p::kBombPower, p::kBombRange, 0.0f);
-    bomb._layerMask = 1 << engine::Layers::Enemy;
+    bomb._layerMask = 1 << GameLayers::Enemy;
     bomb._explosionClip = Clip("Explosion");
     bomb._delay = p::kBombDelay;
 }
 
 void BuildRocket(GameObject& root, float bend) {
-    root.SetLayer(engine::Layers::Enemy);
+    root.SetLayer(GameLayers::Enemy);
     GameObject& model =
         Model(root, engine::Shape{engine::Shape::Kind::Capsule, {0.15f, 0.15f, 0.6f}, engine::Color(0.4f, 0.4f, 0.4f)});
     root.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
@@ -111,7 +112,7 @@ void BuildGrenade(GameObject& root) {
     grenade._preset = Blast(p::kGrenadePower, p::kGrenadeRange, p::kGrenadeDuration);
     grenade._animationCurve = engine::AnimationCurve{{0.0f, 0.0f}, {0.5f, p::kGrenadeArc}, {1.0f, 0.0f}};
     grenade._lineRenderer = &line;
-    grenade._layerMask = 1 << engine::Layers::Enemy;
+    grenade._layerMask = 1 << GameLayers::Enemy;
     grenade._audioClip = Clip("Explosion");
     grenade._impulseSource = &root.AddComponent<engine::ImpulseSource>();
 }

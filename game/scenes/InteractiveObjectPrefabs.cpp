@@ -10,6 +10,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "game/core/GameLayers.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/presets/MolotovPreset.h"
 #include "game/units/ExplodingBarrel.h"
@@ -51,7 +52,7 @@ void BuildBarrel(GameObject& root) {
     barrel._isOneShot = true;
     barrel._impulseSource = &shake;
     barrel._preset = std::move(preset);
-    barrel._layerMask = 1 << engine::Layers::Enemy;
+    barrel._layerMask = 1 << GameLayers::Enemy;
     barrel._explosionClip = engine::Engine::Current().audio().GetClip("Explosion");
     barrel._delay = 0.0f;
 }

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameLayers.h"
 #include "game/player/AimTargetForAnimation.h"
 #include "game/player/GrenadeSkill.h"
 #include "game/player/PlayerController.h"
@@ -94,7 +95,7 @@ RigController& BuildRigs(GameObject& root, engine::Animator* animator, int layer
 }
 
 void BuildPlayer(GameObject& root) {
-    const int layer = engine::Layers::Player;
+    const int layer = GameLayers::Player;
     // The model comes first: the player model and the rigs find it as child 0.
     GameObject& model = Child(root, "Model", Vector3::zero, layer);
     auto& capsule = model.AddComponent<engine::CapsuleCollider>();
@@ -130,7 +131,7 @@ void BuildPlayer(GameObject& root) {
     shoot.reloadRifleAnimation = ReloadClip("ReloadRifle", player_prefabs::kReloadRifleLength);
     shoot.reloadShotGunAnimation = ReloadClip("ReloadShotGun", player_prefabs::kReloadShotgunLength);
     shoot.reloadPistolAnimation = ReloadClip("ReloadPistol", player_prefabs::kReloadPistolLength);
-    shoot.organicMask = (1 << engine::Layers::Enemy) | (1 << engine::Layers::Player);
+    shoot.organicMask = (1 << GameLayers::Enemy) | (1 << GameLayers::Player);
     if (engine::AudioSystem* audio = engine::AudioSystem::TryCurrent())
         shoot.groundSound = audio->GetClip("Impact_Ground");
     shoot.soundVolume = 0.3f;

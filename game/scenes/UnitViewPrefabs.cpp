@@ -12,6 +12,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "game/core/GameLayers.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/presets/TemplateNames.h"
 #include "game/scenes/PrefabParts.h"
@@ -58,7 +59,7 @@ GameObject& AddGunHolder(GameObject& root, int layer) {
 }
 
 void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
-    const int layer = engine::Layers::Enemy;
+    const int layer = GameLayers::Enemy;
     root.SetLayer(layer);
     const bool boss = kind == ViewKind::FlyBoss;
     root.shape = engine::Shape{engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f},
@@ -148,7 +149,7 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
 }  // namespace
 
 void unit_view_prefabs::BuildPlayerView(GameObject& root) {
-    const int layer = engine::Layers::Player;
+    const int layer = GameLayers::Player;
     root.SetLayer(layer);
     root.shape =
         engine::Shape{engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f}, engine::Color(0.2f, 0.4f, 0.8f), "Player"};

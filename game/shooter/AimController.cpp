@@ -21,7 +21,7 @@ engine::Vector3 Direction(engine::Vector3 v) {
     return engine::Vector3{v.x / length, v.y / length, v.z / length};
 }
 
-bool IsMobile() { return engine::Device::Current().isMobilePlatform; }
+bool IsMobile() { return engine::Engine::Current().device().isMobilePlatform; }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void AimController::Awake() {
     rest(left, leftDefaultAnchoredPos, leftTargetAnchoredPos);
     rest(right, rightDefaultAnchoredPos, rightTargetAnchoredPos);
 
-    const float screenSpan = _screenFactor * static_cast<float>(engine::Screen::width());
+    const float screenSpan = _screenFactor * static_cast<float>(gameObject().engine().screen().width());
     _expandAmount = screenSpan * _expand;
     _maxExpandAmount = screenSpan * _maxExpand;
     _isRecoilActive = !_isRecoilActive;
@@ -158,8 +158,9 @@ void AimController::SetSensitivity(float newSens) {
 }
 
 float AimController::GetScaleFactor() const {
-    const float w = static_cast<float>(engine::Screen::width());
-    const float h = static_cast<float>(engine::Screen::height());
+    const engine::Screen& screen = gameObject().engine().screen();
+    const float w = static_cast<float>(screen.width());
+    const float h = static_cast<float>(screen.height());
     if (IsMobile()) return std::min(w / 1080.0f, h / 1920.0f);
     return std::min(w / 1920.0f, h / 1080.0f);
 }
@@ -167,7 +168,7 @@ float AimController::GetScaleFactor() const {
 float AimController::GetBaseDPI() const { return IsMobile() ? 500.0f : 96.0f; }
 
 void AimController::SetRecoilPower(float recoilPower) {
-    const float span = _screenFactor * static_cast<float>(engine::Screen::width());
+    const float span = _screenFactor * static_cast<float>(gameObject().engine().screen().width());
     _recoilOffset = span * _recoilOffsetValue;
     _recoilPower = recoilPower;
     _adjustedRecoilOffset = _recoilOffset * recoilPower;

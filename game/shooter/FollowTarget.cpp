@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputControls.h"
@@ -73,7 +74,7 @@ void FollowTarget::Init(engine::Transform* rightFollowTarget, engine::Transform*
             if (_isFollowing) _recoilPitchAmount += engine::Mathf::Clamp01(_recoilValue) * _maxRecoilAngle;
         }));
 
-    _isMobile = engine::Device::Current().isMobilePlatform;
+    _isMobile = gameObject().engine().device().isMobilePlatform;
     if (_isMobile) {
         _isSniper = isSniper;
         _rotationalSpeed = _mobileRotationalSpeed;
@@ -143,9 +144,10 @@ void FollowTarget::TouchLook(float deltaTime) {
         return;
     }
 
-    float dpi = engine::Screen::dpi();
+    const engine::Screen& screen = gameObject().engine().screen();
+    float dpi = screen.dpi();
     if (dpi <= 0.0f) dpi = kReferenceDpi;
-    const float width = static_cast<float>(engine::Screen::width()) / (dpi / kReferenceDpi);
+    const float width = static_cast<float>(screen.width()) / (dpi / kReferenceDpi);
     // Zooming in slows the look down to a fifth.
     const float factor =
         _rotationSensitivity * _rotationalSpeed * (0.2f + 0.8f * engine::Mathf::Clamp01(1.0f - Zoom()));

@@ -209,7 +209,7 @@ void ShootBehaviour::ShootWeapon(int weapon, bool /*firstShot*/) {
 }
 
 engine::Vector3 ShootBehaviour::CalculateShotgunSpreadDirection(engine::Vector3 baseDirection, float radius) {
-    const engine::Vector2 p = engine::Random::Default().insideUnitCircle();
+    const engine::Vector2 p = gameObject().engine().random().insideUnitCircle();
     const engine::Vector3 local{p.x * radius, p.y * radius, 1.0f};
     return (engine::Quaternion::LookRotation(baseDirection) * local).normalized();
 }

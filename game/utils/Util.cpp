@@ -170,7 +170,7 @@ bool AnyHit(const std::vector<engine::RaycastResult>& results, const std::functi
 bool Util::CheckIfUIBlocksControls() {
     engine::EventSystem* current = engine::EventSystem::current();
     if (!current) return false;
-    switch (engine::Device::Current().type) {
+    switch (current->gameObject().engine().device().type) {
         case engine::DeviceType::Handheld:
             return current->gameObject().engine().input().touchCount() > 0 && IsPointerOverUIObject(false);
         case engine::DeviceType::Desktop: return current->IsPointerOverGameObject();

@@ -1,11 +1,13 @@
 #pragma once
-// A fresh engine per test, with the log captured and kept off the console.
+// A fresh engine per test, started as the game starts it, with the log captured and kept off the
+// console.
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "game/core/GameSetup.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -20,5 +22,5 @@ protected:
     engine::Engine& Engine() { return *engine_; }
 
     engine::LogCapture log_;
-    std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>();
+    std::unique_ptr<engine::Engine> engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
 };

@@ -33,7 +33,7 @@ public:
     static constexpr float kCameraZ = -1.5f;
 
     ShootingScene() {
-        engine::Screen::SetResolution(kWidth, kHeight);
+        engine::Engine::Current().screen().SetResolution(kWidth, kHeight);
         RegisterPlayerPrefabs(registry);
         RegisterWeaponPrefabs(registry);
         RegisterUnitViewPrefabs(registry);

@@ -1,5 +1,5 @@
 #pragma once
-// An engine on a 1600x900 screen (restored afterwards) and helpers to place cameras.
+// An engine on a 1600x900 screen and helpers to place cameras.
 #include <string>
 
 #include "engine/camera/Camera.h"
@@ -12,7 +12,7 @@
 
 class CameraTest : public EngineTest {
 protected:
-    CameraTest() { engine::Screen::SetResolution(1600, 900); }
+    CameraTest() { Engine().screen().SetResolution(1600, 900); }
     ~CameraTest() override { engine_.reset(); }
 
     static engine::GameObject& Place(const std::string& name, engine::Vector3 position, engine::Vector3 euler = {}) {
@@ -28,5 +28,4 @@ protected:
         return go.AddComponent<engine::Camera>();
     }
 
-    engine::ScopedDevice device_{engine::Device::Current()};
 };

@@ -41,7 +41,7 @@ class CameraLensTest : public CameraTest, public ::testing::WithParamInterface<L
 
 TEST_P(CameraLensTest, EdgesAndCornersMatchTheFieldOfViewAndAspect) {
     const LensCase& c = GetParam();
-    Screen::SetResolution(c.width, c.height);
+    Engine().screen().SetResolution(c.width, c.height);
     Camera& cam = MakeCamera("Main", {0, 1, 0}, {0, 90, 0});
     cam.SetFieldOfView(c.fov);
     const float aspect = static_cast<float>(c.width) / c.height;
@@ -112,7 +112,7 @@ TEST_F(CameraTest, AnOrthographicCameraCastsParallelRays) {
 TEST_F(CameraTest, AspectFollowsTheScreenUnlessSet) {
     Camera& cam = MakeCamera("Main");
     EXPECT_FLOAT_EQ(cam.aspect(), 16.0f / 9.0f);
-    Screen::SetResolution(1080, 2340);
+    Engine().screen().SetResolution(1080, 2340);
     EXPECT_FLOAT_EQ(cam.aspect(), 1080.0f / 2340.0f);
     cam.SetAspect(2.0f);
     EXPECT_FLOAT_EQ(cam.aspect(), 2.0f);

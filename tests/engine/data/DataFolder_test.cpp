@@ -245,3 +245,19 @@ TEST(DataFolderLocate, FallsBackToTheSourceTreeDataFolder) {
     // A build folder of its own (not under the sources) still finds a data folder.
     EXPECT_TRUE(DataFolder::Locate().has_value());
 }
+
+TEST(DataFolderLocate, TheInstallPrefixFolderIsNamedByTheGame) {
+    const auto named = DataFolder::Candidates("some-game");
+    const auto has = [](const std::vector<fs::path>& list, const fs::path& tail) {
+        for (const auto& p : list)
+            if (p.parent_path().filename() == tail && p.parent_path().parent_path().filename() == "share") return true;
+        return false;
+    };
+    EXPECT_TRUE(has(named, "some-game"));
+    // Without a name, or with one that is not a plain folder name, there is no install-prefix folder.
+    for (const char* name : {"", "..", "a/b", "/abs"}) {
+        SCOPED_TRACE(name);
+        const auto list = DataFolder::Candidates(name);
+        EXPECT_EQ(list.size() + 1, named.size());
+    }
+}

@@ -211,12 +211,3 @@ TEST(RandomShapeTest, CircleAndSpherePointsAreInsideAndSpread) {
     EXPECT_LT((sphereSum / n).magnitude(), 0.03f);
     EXPECT_EQ(octants.size(), 8u);
 }
-
-TEST(RandomDefaultTest, DefaultIsOneInstanceThatCanBeReseeded) {
-    Random& a = Random::Default();
-    Random& b = Random::Default();
-    EXPECT_EQ(&a, &b);
-    a.Seed(99);
-    Random fresh(99);
-    EXPECT_EQ(MixedDraws(b, 20), MixedDraws(fresh, 20));
-}

@@ -8,6 +8,8 @@
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collision.h"
 #include "engine/tasks/Task.h"
+#include "game/core/GameLayers.h"
+#include "game/core/GameSetup.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -60,13 +62,13 @@ protected:
 
     // A kinematic player body with a capsule, and a trigger sphere pickup overlapping it.
     void PlayerAndPickup() {
-        auto& player = Object("player", {0, 0, 0}, Layers::Player);
+        auto& player = Object("player", {0, 0, 0}, GameLayers::Player);
         body_ = &player.AddComponent<Rigidbody>();
         body_->SetIsKinematic(true);
         auto& capsule = player.AddComponent<CapsuleCollider>();
         capsule.SetHeight(2.0f);
         playerLog_ = &player.AddComponent<ContactLog>(j_, "player");
-        pickup_ = &Sphere("pickup", {0, 0, 0.8f}, 0.5f, Layers::Pickup);
+        pickup_ = &Sphere("pickup", {0, 0, 0.8f}, 0.5f, GameLayers::Pickup);
         pickup_->SetIsTrigger(true);
         pickupLog_ = &pickup_->gameObject().AddComponent<ContactLog>(j_, "pickup");
     }
@@ -113,7 +115,7 @@ TEST_F(ContactTest, LeavingTheWorldEndsPairsWithoutExit) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         Engine().time().SetFixedDeltaTime(kStep);
         PlayerAndPickup();
         Frame();
@@ -172,12 +174,12 @@ TEST_F(ContactTest, PairsNeedABodyAndLayersThatCollide) {
     EXPECT_EQ(Frame(), Journal{});
 
     PlayerAndPickup();
-    Physics::IgnoreLayerCollision(Layers::Player, Layers::Pickup);
-    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::Pickup, Layers::Player));
+    Physics::IgnoreLayerCollision(GameLayers::Player, GameLayers::Pickup);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(GameLayers::Pickup, GameLayers::Player));
     EXPECT_EQ(Frame(), Journal{});
     // Queries still see ignored layers.
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 0.8f}, 0.1f, LayerMask::GetMask("Pickup")));
-    Physics::IgnoreLayerCollision(Layers::Player, Layers::Pickup, false);
+    Physics::IgnoreLayerCollision(GameLayers::Player, GameLayers::Pickup, false);
     EXPECT_EQ(Frame(), (Journal{"player enter pickup", "pickup enter player"}));
 }
 
@@ -264,7 +266,7 @@ TEST_F(ContactTest, BodiesIntegrateVelocityGravityAndForces) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         Engine().time().SetFixedDeltaTime(kStep);
         auto& go = Object("body", {0, 0, 0});
         auto& b = go.AddComponent<Rigidbody>();

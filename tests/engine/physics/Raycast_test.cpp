@@ -6,6 +6,8 @@
 
 #include "engine/core/Prefab.h"
 #include "engine/physics/Layers.h"
+#include "game/core/GameLayers.h"
+#include "game/core/GameSetup.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace engine;
@@ -44,14 +46,14 @@ protected:
     Scene Build() {
         Scene s;
         s.box = &Box("box", {0, 0, 10}, {2, 2, 2});
-        s.sphere = &Sphere("sphere", {10, 0, 10}, 1.0f, Layers::Enemy);
-        s.capsule = &Capsule("capsule", {20, 0, 10}, 0.5f, 3.0f, 1, Layers::Player);
+        s.sphere = &Sphere("sphere", {10, 0, 10}, 1.0f, GameLayers::Enemy);
+        s.capsule = &Capsule("capsule", {20, 0, 10}, 0.5f, 3.0f, 1, GameLayers::Player);
         s.wall = &Box("wall", {0, 0, 30}, {100, 100, 1});
         return s;
     }
     void Fresh() {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
     }
 };
 
@@ -198,10 +200,10 @@ TEST_F(RaycastTest, ClosestHitAcrossShapesMasksAndStates) {
 
 TEST_F(RaycastTest, RayOverloadAndHitTransformOfABody) {
     // A body's hit box on a child: the hit names the child collider and the body's transform.
-    auto& root = Object("player", {0, 0, 10}, Layers::Player);
+    auto& root = Object("player", {0, 0, 10}, GameLayers::Player);
     auto& body = root.AddComponent<Rigidbody>();
     body.SetIsKinematic(true);
-    auto& model = Box("model", {0, 0, 0}, Vector3::one, Layers::Player, &root.transform());
+    auto& model = Box("model", {0, 0, 0}, Vector3::one, GameLayers::Player, &root.transform());
     Box("scenery", {3, 0, 10});
 
     RaycastHit hit;
@@ -235,7 +237,7 @@ TEST_F(RaycastTest, RaycastAllListsEveryColliderNearestFirst) {
     // Created out of distance order, so that the sort shows.
     Capsule("capsule", {0, 0, 15}, 0.5f, 3.0f);
     Box("box", {0, 0, 10}, {2, 2, 2});
-    Sphere("sphere", {0, 0, 5}, 1.0f, Layers::Enemy);
+    Sphere("sphere", {0, 0, 5}, 1.0f, GameLayers::Enemy);
     Box("wall", {0, 0, 30}, {100, 100, 1});
 
     struct Case {
@@ -272,7 +274,7 @@ TEST_F(RaycastTest, RaycastAllListsEveryColliderNearestFirst) {
 TEST_F(RaycastTest, SphereCastSweepsAVolume) {
     Box("box", {0, 0, 10}, {2, 2, 2});
     Box("wall", {0, 0, 30}, {100, 100, 1});
-    Box("floor", {0, -0.5f, -20}, {10, 1, 10}, Layers::Enemy);
+    Box("floor", {0, -0.5f, -20}, {10, 1, 10}, GameLayers::Enemy);
 
     struct Case {
         const char* name;
@@ -313,13 +315,13 @@ TEST_F(RaycastTest, OverlapSphereFindsTouchingCollidersInCreationOrder) {
     auto& turned = Box("turned box", {3.2f, 0, 0}, {2, 2, 2});
     turned.transform().SetRotation(Quaternion::Euler(0, 45, 0));  // corner 1.79 from the centre
     Box("straight box", {0, 0, 3.2f}, {2, 2, 2});                  // face 2.2 away
-    Sphere("enemy", {0, 2.5f, 0}, 1.0f, Layers::Enemy);            // surface 1.5 away
-    Sphere("far enemy", {0, -3.2f, 0}, 1.0f, Layers::Enemy);       // 2.2 away
+    Sphere("enemy", {0, 2.5f, 0}, 1.0f, GameLayers::Enemy);            // surface 1.5 away
+    Sphere("far enemy", {0, -3.2f, 0}, 1.0f, GameLayers::Enemy);       // 2.2 away
     Capsule("capsule", {-2.4f, 0, 0}, 0.5f, 3.0f, 2);              // side 1.9 away
     Capsule("far capsule", {-1.8385f, 5, -1.8385f}, 0.5f, 12.0f);  // upright, side 2.1 away
-    auto& pickup = Sphere("pickup", {0, 0, -2.5f}, 1.0f, Layers::Pickup);
+    auto& pickup = Sphere("pickup", {0, 0, -2.5f}, 1.0f, GameLayers::Pickup);
     pickup.SetIsTrigger(true);
-    auto& hidden = Sphere("hidden", {0, 0, 0}, 0.2f, Layers::Enemy);
+    auto& hidden = Sphere("hidden", {0, 0, 0}, 0.2f, GameLayers::Enemy);
     hidden.gameObject().SetActive(false);
 
     struct Case {
@@ -361,39 +363,6 @@ TEST_F(RaycastTest, BoundsFollowPoseScaleAndState) {
 
     box.SetEnabled(false);
     EXPECT_EQ(box.bounds().size(), Vector3::zero);
-}
-
-TEST(LayerMaskTest, NamesAndMasksOfTheLayerTable) {
-    struct Case {
-        const char* name;
-        int layer;
-    };
-    for (const Case& c : std::vector<Case>{{"Default", 0},
-                                           {"Ignore Raycast", 2},
-                                           {"UI", 5},
-                                           {"Enemy", 7},
-                                           {"UINonBlocking", 8},
-                                           {"UISwipeBlocking", 9},
-                                           {"Player", 10},
-                                           {"Pickup", 11},
-                                           {"Cover", -1},
-                                           {"", -1}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer);
-        if (c.layer >= 0) {
-            EXPECT_EQ(LayerMask::LayerToName(c.layer), c.name);
-        }
-    }
-    EXPECT_EQ(LayerMask::LayerToName(3), "");
-    EXPECT_EQ(LayerMask::LayerToName(32), "");
-    EXPECT_EQ(LayerMask::GetMask("Default", "Player"), 1 | 1 << 10);
-    // The ally mask names a layer the table lacks: it adds nothing.
-    EXPECT_EQ(LayerMask::GetMask("Enemy", "Default", "Cover"), 1 | 1 << 7);
-    // The player's literal shot mask is every layer but Ignore Raycast, the swipe UI, Player and Pickup.
-    EXPECT_EQ(-3589, ~(LayerMask::GetMask("Ignore Raycast", "UISwipeBlocking", "Player", "Pickup")));
-    EXPECT_EQ(Physics::DefaultRaycastLayers, ~LayerMask::GetMask("Ignore Raycast"));
-    const LayerMask stored = LayerMask::GetMask({"Enemy"});
-    EXPECT_EQ(static_cast<int>(stored), 1 << 7);
 }
 
 }  // namespace

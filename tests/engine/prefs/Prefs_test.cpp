@@ -471,6 +471,29 @@ TEST_F(PrefsTest, TheDefaultFolderFollowsXdgDataHome) {
         SCOPED_TRACE(c.xdg ? c.xdg : "(unset)");
         EnvOverride xdg("XDG_DATA_HOME", c.xdg);
         EnvOverride home("HOME", c.home);
-        EXPECT_EQ(Prefs::DefaultFolder(), c.expected);
+        EXPECT_EQ(Prefs::DefaultFolder("shooter"), c.expected);
+    }
+}
+
+TEST_F(PrefsTest, TheDefaultFolderIsNamedByTheGameAndNeverLeavesTheDataHome) {
+    EnvOverride xdg("XDG_DATA_HOME", "/data/xdg");
+    struct Case {
+        std::string name;
+        std::optional<fs::path> expected;
+    };
+    const Case cases[] = {
+        {"other-game", fs::path("/data/xdg/other-game")},
+        {"", std::nullopt},
+        {".", std::nullopt},
+        {"..", std::nullopt},
+        {"../elsewhere", std::nullopt},
+        {"a/b", std::nullopt},
+        {std::string("a\0b", 3), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        EXPECT_EQ(Prefs::DefaultFolder(c.name), c.expected);
+        EXPECT_EQ(log_.ContainsPrefix("[Prefs]"), !c.expected.has_value());
     }
 }

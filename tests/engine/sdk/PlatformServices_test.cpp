@@ -22,7 +22,7 @@ TEST_F(PlatformServicesTest, TimeScaleIsTheEnginesAndDeviceAnswersComeFromTheDev
     engine::Device phone;
     phone.type = engine::DeviceType::Handheld;
     phone.isMobilePlatform = true;
-    engine::ScopedDevice scoped(phone);
+    Engine().device() = phone;
     EXPECT_EQ(platform.deviceType(), engine::DeviceType::Handheld);
     EXPECT_TRUE(platform.isMobile());
 

@@ -35,7 +35,7 @@ protected:
         dir_.WriteLevel("unknownRange", R"({"waypoints": [{"enemyPositionsType": [0, 9]}]})");
         dir_.WriteLevel("eulerRotation", R"({"startRotationCamera": {"x": 10, "y": 0, "z": 0}})");
         engine_.reset();
-        engine::EngineOptions options;
+        engine::EngineOptions options = GameEngineOptions();
         options.dataDir = dir_.path;
         engine_ = std::make_unique<engine::Engine>(options);
     }

@@ -10,6 +10,7 @@
 
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "game/core/GameSetup.h"
 #include "tests/engine/input/InputTestSupport.h"
 
 using Lines = std::vector<std::string>;
@@ -76,8 +77,8 @@ protected:
 
     // One engine per table row, so each row's frames start at 1.
     void FreshEngine() {
-        engine_.reset();  // an engine hands Current back to the one it replaced
-        engine_ = std::make_unique<engine::Engine>();
+        engine_.reset();  // the old engine goes before the new one is current
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         script_ = std::make_shared<engine::ScriptedInputSource>();
         Engine().input().AddSource(script_);
     }
@@ -129,7 +130,6 @@ protected:
     bool logTouchFalse_ = false;  // the per-frame false would drown the other lines
     Lines lines_;
     std::vector<std::pair<int64_t, bool>> touches_;
-    engine::ScopedDevice device_{engine::Device{}};
 
 private:
     bool watching_ = false;
@@ -293,7 +293,7 @@ TEST_F(InputHandlerTest, OnAPhoneNoKeyRaisesAnythingAndThereIsNoFrameCheck) {
     engine::Device phone;
     phone.type = engine::DeviceType::Handheld;
     phone.isMobilePlatform = true;
-    engine::ScopedDevice onPhone(phone);
+    Engine().device() = phone;
     logTouchFalse_ = true;
     auto handler = Make();
     onCanFire_->Notify(true);

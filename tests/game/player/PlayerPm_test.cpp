@@ -89,7 +89,7 @@ protected:
         if (model_) {
             model_.reset();
             engine_.reset();
-            engine_ = std::make_unique<engine::Engine>();
+            engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         }
         frame_ = frame;
         Engine().time().SetFixedDeltaTime(static_cast<float>(kDt));
@@ -799,7 +799,6 @@ TEST_F(PlayerLookPmTest, TheFirstFingersVerticalDragTurnsTheLookWithinAQuarterTu
 }
 
 TEST_F(PlayerLookPmTest, ADragIsMeasuredAgainstTheScreensDensity) {
-    engine::ScopedDevice device{engine::Device::Current()};
     struct Case {
         float dpi;
         float turn;  // of a 64-pixel drag in one physics step
@@ -807,7 +806,7 @@ TEST_F(PlayerLookPmTest, ADragIsMeasuredAgainstTheScreensDensity) {
     // A screen that reports no density counts as the 160-dpi reference.
     for (const Case& c : {Case{0, 10}, Case{160, 10}, Case{320, 5}, Case{80, 20}}) {
         SCOPED_TRACE(c.dpi);
-        engine::Screen::SetDpi(c.dpi);
+        Engine().screen().SetDpi(c.dpi);
         auto look = std::make_shared<PlayerLookPm>(PlayerLookPm::Ctx{nullptr});
         Drag(64.0f);
         look->UpdateMovement();

@@ -4,6 +4,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "game/core/GameLayers.h"
 #include "game/scenes/PlayerPrefabs.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/ShootBehaviour.h"
@@ -27,8 +28,8 @@ TEST_F(PlayerPrefabsTest, ThePlayerTemplateWakesWholeOnThePlayerLayerWithItsShoo
     EXPECT_NE(player.transform().GetChild(0)->gameObject().GetComponent<engine::CapsuleCollider>(), nullptr);
     // The player's own shots and the aim ray must pass through every collider of the player.
     for (engine::Collider* c : player.GetComponentsInChildren<engine::Collider>(true))
-        EXPECT_EQ(c->gameObject().layer(), engine::Layers::Player) << c->name();
-    EXPECT_EQ(ShootBehaviour::kDefaultShotMask & (1 << engine::Layers::Player), 0);
+        EXPECT_EQ(c->gameObject().layer(), GameLayers::Player) << c->name();
+    EXPECT_EQ(ShootBehaviour::kDefaultShotMask & (1 << GameLayers::Player), 0);
 
     auto* manager = player.GetComponent<BasicBehaviour>();
     ASSERT_NE(manager, nullptr);

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameLayers.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/shooter/AimBehaviour.h"
 #include "game/shooter/BasicBehaviour.h"
@@ -28,7 +29,7 @@ protected:
     AimBehaviourTest() {
         Engine().time().SetFixedDeltaTime(kStep);
         player_ = &engine::GameObject::Create("Player");
-        player_->SetLayer(engine::Layers::Player);
+        player_->SetLayer(GameLayers::Player);
         anim_ = &player_->AddComponent<engine::Animator>();
         anim_->SetController(engine::AnimatorControllerBuilder("Player")
                                  .Bool("Aim")

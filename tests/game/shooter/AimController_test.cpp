@@ -12,6 +12,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameLayers.h"
 #include "game/shooter/AimController.h"
 #include "tests/engine/math/MathAssertions.h"
 #include "tests/support/EngineFixture.h"
@@ -31,7 +32,7 @@ const Vector3 kCameraAt{0, 1, 0};
 class AimControllerTest : public EngineTest {
 protected:
     AimControllerTest() {
-        engine::Screen::SetResolution(kWidth, kHeight);
+        Engine().screen().SetResolution(kWidth, kHeight);
         Engine().time().SetFixedDeltaTime(kStep);
         auto& cam = engine::GameObject::Create("Main Camera");
         cam.SetTag(engine::Camera::kMainCameraTag);
@@ -68,7 +69,6 @@ protected:
 
     static Vector3 Unit(Vector3 v) { return v * (1.0f / v.magnitude()); }
 
-    engine::ScopedDevice device_{engine::Device::Current()};
     engine::Camera* camera_ = nullptr;
     engine::RectTransform* canvasRect_ = nullptr;
     engine::RectTransform* crosshair_ = nullptr;
@@ -100,7 +100,7 @@ TEST_F(AimControllerTest, AMissKeepsTheCameraRayThroughTheCrosshair) {
         int mask;
         Vector3 boxAt;
     };
-    for (const Case& c : {Case{"mask excludes the box", 1 << engine::Layers::Enemy, {0, 1, 10}},
+    for (const Case& c : {Case{"mask excludes the box", 1 << GameLayers::Enemy, {0, 1, 10}},
                           Case{"nothing under the crosshair", engine::Physics::DefaultRaycastLayers, {0, 1, 10}},
                           Case{"box beyond 500 units", engine::Physics::DefaultRaycastLayers, {0, 1, 600}}}) {
         SCOPED_TRACE(c.name);
@@ -143,7 +143,7 @@ TEST_F(AimControllerTest, SensitivityComesFromThePreferenceAndIsCutOnAPhone) {
         SCOPED_TRACE(c.name);
         engine::Device d;
         d.isMobilePlatform = c.phone;
-        engine::ScopedDevice device(d);
+        Engine().device() = d;
         auto& prefs = Engine().prefs();
         if (c.stored) prefs.SetFloat(AimController::SENSITIVITY_KEY, 1000.0f);
         else prefs.DeleteKey(AimController::SENSITIVITY_KEY);
@@ -169,8 +169,8 @@ TEST_F(AimControllerTest, ScaleFactorFollowsTheScreenAndPlatform) {
                           Case{false, 1920, 1080, 1.0f}, Case{true, 540, 1920, 0.5f}}) {
         engine::Device d;
         d.isMobilePlatform = c.phone;
-        engine::ScopedDevice device(d);
-        engine::Screen::SetResolution(c.w, c.h);
+        Engine().device() = d;
+        Engine().screen().SetResolution(c.w, c.h);
         EXPECT_NEAR(MakeController()._scaleFactor, c.expected, 1e-5f) << c.w << "x" << c.h;
     }
 }
@@ -203,8 +203,8 @@ TEST_F(AimControllerTest, OnAPhoneOnlyAFingerDownMovesTheAim) {
     engine::Device d;
     d.type = engine::DeviceType::Handheld;
     d.isMobilePlatform = true;
-    engine::ScopedDevice device(d);
-    engine::Screen::SetResolution(1080, 1920);
+    Engine().device() = d;
+    Engine().screen().SetResolution(1080, 1920);
     auto script = std::make_shared<engine::ScriptedInputSource>();
     Engine().input().AddSource(script);
     auto& aim = MakeController();

@@ -13,6 +13,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameLayers.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/GenericBehaviour.h"
 #include "game/shooter/MoveBehaviour.h"
@@ -47,7 +48,7 @@ protected:
     BehaviourTest() {
         Engine().time().SetFixedDeltaTime(kStep);
         player_ = &engine::GameObject::Create("Player");
-        player_->SetLayer(engine::Layers::Player);
+        player_->SetLayer(GameLayers::Player);
         anim_ = &player_->AddComponent<engine::Animator>();
         anim_->SetController(engine::AnimatorControllerBuilder("Player")
                                  .Bool("Grounded")

@@ -54,13 +54,13 @@ protected:
 
     void Rebuild(bool phone = false) {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         Build(phone);
     }
 
     void Build(bool phone = false) {
-        engine::Screen::SetResolution(kWidth, kHeight);
-        engine::Device::Current().isMobilePlatform = phone;
+        Engine().screen().SetResolution(kWidth, kHeight);
+        Engine().device().isMobilePlatform = phone;
         events_ = GUIManager::Events::Create();
         events_.sensivity->SetValue(kDesktopSensitivity);
         atPoint_ = std::make_shared<ReactiveEvent<bool>>(true);
@@ -92,7 +92,6 @@ protected:
         EXPECT_SAME_ROTATION(right_->localRotation(), expected, degrees);
     }
 
-    engine::ScopedDevice device_{engine::Device::Current()};
     GUIManager::Events events_;
     std::shared_ptr<ReactiveEvent<bool>> atPoint_;
     std::shared_ptr<ReactiveEvent<>> onShot_;
@@ -212,8 +211,8 @@ TEST_F(FollowTargetTest, ADenserScreenTurnsFurtherForTheSamePixels) {
     for (const auto& [dpi, text] : {std::pair{0.0f, "targetPitch: 10, targetYaw: 20"},
                                     std::pair{320.0f, "targetPitch: 20, targetYaw: 40"}}) {
         SCOPED_TRACE(dpi);
-        engine::Screen::SetDpi(dpi);
         Rebuild(/*phone=*/true);
+        Engine().screen().SetDpi(dpi);
         events_.sensivity->SetValue(0.5f);
         Init();
         script_->Touch(Next(), 0, TouchPhase::Began, kScreenMiddle);

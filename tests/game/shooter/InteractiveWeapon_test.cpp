@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/core/GameLayers.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/ShootBehaviour.h"
 #include "game/units/UnitView.h"
@@ -61,7 +62,7 @@ protected:
     // A player with a kinematic capsule body and a shooting behaviour, at the origin.
     engine::GameObject& MakePlayer() {
         auto& p = engine::GameObject::Create("Player");
-        p.SetLayer(engine::Layers::Player);
+        p.SetLayer(GameLayers::Player);
         p.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
         p.AddComponent<engine::CapsuleCollider>().SetHeight(2.0f);
         auto& view = p.AddComponent<PlayerUnitView>();

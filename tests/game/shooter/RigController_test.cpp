@@ -63,7 +63,7 @@ protected:
     // A fresh engine, player and signals, for each case of a table.
     void Rebuild() {
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         sets_.clear();
         Build();
     }
@@ -401,7 +401,7 @@ TEST_F(RigControllerTest, ADestroyedControllerStopsItsBlendsTimersAndSignals) {
 }
 
 TEST(WeaponRigTest, GetRigAnswersTheWeaponsFivePosesAndNothingForOtherIds) {
-    engine::Engine engine;
+    engine::Engine engine(GameEngineOptions());
     auto& weapon = engine::GameObject::Create("Gun").AddComponent<InteractiveWeapon>();
     weapon.shootRig = {{1, 0, 0}, {}, {}, {}};
     weapon.coverRig = {{2, 0, 0}, {}, {}, {}};

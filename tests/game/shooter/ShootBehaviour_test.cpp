@@ -163,7 +163,7 @@ TEST_F(ShootTest, ShotgunPelletsDriftApartAndEachDealsTheWeaponsDamage) {
 }
 
 TEST_F(ShootTest, ShotgunSpreadAccumulatesFromPelletToPellet) {
-    engine::Random::Default().Seed(7);
+    Engine().random().Seed(7);
     Vector3 d{0, 0, 1};
     float previous = 0.0f;
     int growing = 0;

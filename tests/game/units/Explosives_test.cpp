@@ -16,6 +16,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
+#include "game/core/GameLayers.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/presets/MolotovPreset.h"
@@ -73,7 +74,7 @@ protected:
     }
 
     // A hit box of that kind with a collider of its own, and the log of what it receives.
-    DamageObservable& HitBox(BoxKind kind, const Vector3& at, int layer = engine::Layers::Enemy) {
+    DamageObservable& HitBox(BoxKind kind, const Vector3& at, int layer = GameLayers::Enemy) {
         GameObject& go = GameObject::Create("HitBox");
         go.SetLayer(layer);
         go.transform().SetPosition(at);
@@ -134,7 +135,7 @@ protected:
         barrel._damagePlayer = kDirect;
         barrel._impulseSource = &go.AddComponent<engine::ImpulseSource>();
         barrel._preset = Blast(kPower, kRange);
-        barrel._layerMask = ~(1 << engine::Layers::Pickup);
+        barrel._layerMask = ~(1 << GameLayers::Pickup);
         barrel._delay = kDelay;
         return barrel;
     }
@@ -183,13 +184,13 @@ TEST_P(AreaDamage, ReachesOnlyBodyHitBoxesInRangeOnTheMask) {
 
 INSTANTIATE_TEST_SUITE_P(
     Explosives, AreaDamage,
-    ::testing::Values(AreaCase{"BodyInRange", BoxKind::Body, {2, 0, 0}, engine::Layers::Enemy, 1},
-                      AreaCase{"BodyTouchingTheEdge", BoxKind::Body, {3.2f, 0, 0}, engine::Layers::Enemy, 1},
-                      AreaCase{"HeadInRange", BoxKind::Head, {1, 0, 0}, engine::Layers::Enemy, 0},
-                      AreaCase{"HelmetInRange", BoxKind::Helmet, {1, 0, 0}, engine::Layers::Enemy, 0},
-                      AreaCase{"PlayerInRange", BoxKind::Player, {1, 0, 0}, engine::Layers::Player, 0},
-                      AreaCase{"BodyOutOfRange", BoxKind::Body, {6, 0, 0}, engine::Layers::Enemy, 0},
-                      AreaCase{"BodyOffTheMask", BoxKind::Body, {1, 0, 0}, engine::Layers::Pickup, 0}),
+    ::testing::Values(AreaCase{"BodyInRange", BoxKind::Body, {2, 0, 0}, GameLayers::Enemy, 1},
+                      AreaCase{"BodyTouchingTheEdge", BoxKind::Body, {3.2f, 0, 0}, GameLayers::Enemy, 1},
+                      AreaCase{"HeadInRange", BoxKind::Head, {1, 0, 0}, GameLayers::Enemy, 0},
+                      AreaCase{"HelmetInRange", BoxKind::Helmet, {1, 0, 0}, GameLayers::Enemy, 0},
+                      AreaCase{"PlayerInRange", BoxKind::Player, {1, 0, 0}, GameLayers::Player, 0},
+                      AreaCase{"BodyOutOfRange", BoxKind::Body, {6, 0, 0}, GameLayers::Enemy, 0},
+                      AreaCase{"BodyOffTheMask", BoxKind::Body, {1, 0, 0}, GameLayers::Pickup, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ExplosivesTest, AHitBoxWithTwoCollidersTakesOneHitAndABareColliderUnderABodyNone) {
@@ -197,7 +198,7 @@ TEST_F(ExplosivesTest, AHitBoxWithTwoCollidersTakesOneHitAndABareColliderUnderAB
     body.gameObject().AddComponent<engine::SphereCollider>().SetRadius(0.5f);
     // A collider of its own on a child: the body above it is reached through its own collider only.
     GameObject& limb = GameObject::Create("Limb", &body.transform());
-    limb.SetLayer(engine::Layers::Enemy);
+    limb.SetLayer(GameLayers::Enemy);
     limb.AddComponent<engine::SphereCollider>().SetRadius(0.2f);
 
     EXPECT_EQ(ExplodingBarrel::HitBodiesInRange(Vector3::zero, kRange, engine::Physics::AllLayers, kAreaHit), 1);
@@ -207,7 +208,7 @@ TEST_F(ExplosivesTest, AHitBoxWithTwoCollidersTakesOneHitAndABareColliderUnderAB
 // ---- the kamikaze's bomb ----
 
 TEST_F(ExplosivesTest, ABombCountsDownThenHitsItsTargetDirectlyAndEverythingAround) {
-    DamageObservable& player = HitBox(BoxKind::Player, {0, 0, 8}, engine::Layers::Player);
+    DamageObservable& player = HitBox(BoxKind::Player, {0, 0, 8}, GameLayers::Player);
     DamageObservable& carrier = HitBox(BoxKind::Body, {0.5f, 0, 0});
     DamageObservable& neighbour = HitBox(BoxKind::Body, {-2, 0, 0});
     ExplodingBarrel& bomb = Barrel();
@@ -236,7 +237,7 @@ TEST_F(ExplosivesTest, ABombCountsDownThenHitsItsTargetDirectlyAndEverythingArou
 }
 
 TEST_F(ExplosivesTest, ABombShotDuringItsCountdownSparesThePlayerButNotItsSurroundings) {
-    DamageObservable& player = HitBox(BoxKind::Player, {0, 0, 1}, engine::Layers::Player);
+    DamageObservable& player = HitBox(BoxKind::Player, {0, 0, 1}, GameLayers::Player);
     DamageObservable& neighbour = HitBox(BoxKind::Body, {2, 0, 0});
     ExplodingBarrel& bomb = Barrel();
     bomb.Init(0.0f, &player, &neighbour);
@@ -255,7 +256,7 @@ TEST_F(ExplosivesTest, ABombShotDuringItsCountdownSparesThePlayerButNotItsSurrou
 }
 
 TEST_F(ExplosivesTest, ABombDestroyedWithItsCarrierNeverGoesOff) {
-    DamageObservable& player = HitBox(BoxKind::Player, {0, 0, 1}, engine::Layers::Player);
+    DamageObservable& player = HitBox(BoxKind::Player, {0, 0, 1}, GameLayers::Player);
     DamageObservable& neighbour = HitBox(BoxKind::Body, {2, 0, 0});
     ExplodingBarrel& bomb = Barrel();
     bomb.Init(0.0f, &player, &neighbour);
@@ -338,7 +339,7 @@ protected:
 };
 
 TEST_F(RocketTest, LandsOnItsTargetAfterItsFlightTimeWithAFullCoverHit) {
-    DamageObservable& player = HitBox(BoxKind::Player, target_, engine::Layers::Player);
+    DamageObservable& player = HitBox(BoxKind::Player, target_, GameLayers::Player);
     GrenadeFlyBoss& rocket = Rocket();
     engine::Ref<GameObject> object(&rocket.gameObject());
     rocket.InitializeTrajectory(start_, target_, &player);
@@ -365,7 +366,7 @@ TEST_F(RocketTest, ItsBlastSoundsOnceAtHalfVolume) {
 }
 
 TEST_F(RocketTest, OneShotOfItsHealthBringsItDownJustBeforeItWouldLand) {
-    DamageObservable& player = HitBox(BoxKind::Player, target_, engine::Layers::Player);
+    DamageObservable& player = HitBox(BoxKind::Player, target_, GameLayers::Player);
     GrenadeFlyBoss& rocket = Rocket();
     engine::Ref<GameObject> object(&rocket.gameObject());
     rocket.InitializeTrajectory(start_, target_, &player);
@@ -493,7 +494,7 @@ TEST_F(GrenadeTest, ThePreviewFollowsTheAimWith21PointsUntilItStops) {
 TEST_F(GrenadeTest, TheThrowLandsOnTheTargetAndItsBlastHitsAfterTheNextPhysicsStep) {
     DamageObservable& body = HitBox(BoxKind::Body, aim_ + Vector3(1, 0, 0));
     DamageObservable& head = HitBox(BoxKind::Head, aim_ + Vector3(0, 0.5f, 0));
-    DamageObservable& player = HitBox(BoxKind::Player, aim_ + Vector3(-1, 0, 0), engine::Layers::Player);
+    DamageObservable& player = HitBox(BoxKind::Player, aim_ + Vector3(-1, 0, 0), GameLayers::Player);
     GrenadeProjectile& grenade = Grenade();
     engine::Ref<GameObject> object(&grenade.gameObject());
     grenade.Construct(target_, start_);

@@ -14,6 +14,7 @@
 #include "engine/core/PrefabRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
+#include "game/core/GameLayers.h"
 #include "game/enums/EnumNames.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/pool/ObjectPoolSystem.h"
@@ -211,7 +212,7 @@ private:
             engine::GameObject& model = engine::GameObject::Create("Model", &root.transform());
             barrel._model = &model;
             engine::GameObject& hitBox = engine::GameObject::Create("HitBox", &root.transform());
-            hitBox.SetLayer(engine::Layers::Enemy);
+            hitBox.SetLayer(GameLayers::Enemy);
             hitBox.AddComponent<engine::SphereCollider>().SetRadius(0.15f);
             barrel._damageObservable = &hitBox.AddComponent<BodyDamageObservable>();
             barrel._health = 10.0f;
@@ -220,7 +221,7 @@ private:
             blast->_power = 5.0f;
             blast->_range = 1.0f;
             barrel._preset = blast;
-            barrel._layerMask = 1 << engine::Layers::Enemy;
+            barrel._layerMask = 1 << GameLayers::Enemy;
             barrel._delay = 0.5f;
         });
     }

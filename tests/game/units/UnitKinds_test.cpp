@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/core/GameLayers.h"
 #include "game/units/AllyUnitPm.h"
 #include "game/units/KamikazeUnitPm.h"
 #include "tests/game/units/UnitFixture.h"
@@ -115,7 +116,7 @@ TEST_F(AllyTest, ShootsAtEnemiesAndCoverAndLeavesItsHeadColliderAsItWas) {
     ASSERT_EQ(ally->view(), pooled);
     EXPECT_FALSE(head->enabled());
     EXPECT_TRUE(ally->view()->Collider()->enabled());
-    EXPECT_EQ(ally->shotLayer(), (1 << engine::Layers::Enemy) | (1 << engine::Layers::Default));
+    EXPECT_EQ(ally->shotLayer(), (1 << GameLayers::Enemy) | (1 << engine::Layers::Default));
 }
 
 TEST_F(AllyTest, WalksToItsStandPointWhenTheEnemiesEngage) {

@@ -11,6 +11,7 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
 #include "engine/rx/ReactiveProperty.h"
+#include "game/core/GameLayers.h"
 #include "game/presets/TemplateNames.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/units/BillboardSpriteRenderer.h"
@@ -178,15 +179,15 @@ TEST_F(UnitViewTest, EveryListedViewTemplateCarriesTheViewOfItsModelOnItsLayer) 
             auto* player = dynamic_cast<PlayerUnitView*>(view);
             ASSERT_NE(player, nullptr);
             EXPECT_NE(player->PlayerDamageObservable(), nullptr);
-            EXPECT_EQ(go.layer(), engine::Layers::Player);
+            EXPECT_EQ(go.layer(), GameLayers::Player);
             continue;
         }
         auto* enemy = dynamic_cast<EnemyUnitView*>(view);
         ASSERT_NE(enemy, nullptr) << t.name;
-        EXPECT_EQ(go.layer(), engine::Layers::Enemy) << t.name;
+        EXPECT_EQ(go.layer(), GameLayers::Enemy) << t.name;
         EXPECT_NE(dynamic_cast<BodyDamageObservable*>(enemy->BodyDamageObservable()), nullptr) << t.name;
         EXPECT_NE(enemy->HeadDamageObservable(), nullptr) << t.name;
-        EXPECT_EQ(enemy->HeadDamageObservable()->gameObject().layer(), engine::Layers::Enemy) << t.name;
+        EXPECT_EQ(enemy->HeadDamageObservable()->gameObject().layer(), GameLayers::Enemy) << t.name;
         EXPECT_NE(enemy->HealthInfo(), nullptr) << t.name;
         EXPECT_NE(enemy->HealthView(), nullptr) << t.name;
         EXPECT_EQ(dynamic_cast<SniperUnitView*>(view) != nullptr, t.name == "UnitView_TerroristSniper") << t.name;

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "game/core/GameSetup.h"
 #include "tests/game/userdata/UserDataFixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ protected:
     // A new process, as far as the save can tell: a fresh engine on the same folder, fresh shared values.
     void StartRun() {
         engine_.reset();
-        engine::EngineOptions options;
+        engine::EngineOptions options = GameEngineOptions();
         options.saveDir = dir_;
         engine_ = std::make_unique<engine::Engine>(options);
         events_ = GUIManager::Events::Create();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/GameSetup.h"
 #include "tests/game/userdata/UserDataFixture.h"
 
 namespace {
@@ -43,7 +44,7 @@ TEST_F(UserDataTest, AnUnreadableRecordIsKeptAsideAndTheDefaultsUsed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         engine_.reset();
-        engine_ = std::make_unique<engine::Engine>();
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         log_.Clear();
         events_ = GUIManager::Events::Create();
         SetPref(c.key, c.text);

@@ -91,7 +91,7 @@ TEST_F(UtilPointerTest, WithoutAnEventSystemNothingIsHit) {
     EXPECT_FALSE(Util::IsPointerOverUIObject(false));
     EXPECT_TRUE(Util::raycastResults.empty());
     EXPECT_TRUE(Util::RaycastAllAtMousePos().empty());
-    engine::ScopedDevice desktop(Device{DeviceType::Desktop, false});
+    Engine().device() = Device{DeviceType::Desktop, false};
     EXPECT_FALSE(Util::CheckIfUIBlocksControls());
 }
 
@@ -115,7 +115,7 @@ TEST_F(UtilPointerTest, CheckIfUIBlocksControlsDependsOnTheDevice) {
         {DeviceType::Unknown, true, {50, 50}, {50, 50}, false},
     };
     for (const Case& c : cases) {
-        engine::ScopedDevice device(Device{c.device, c.device == DeviceType::Handheld});
+        Engine().device() = Device{c.device, c.device == DeviceType::Handheld};
         MouseAt(c.mouse);
         Engine().input().SetPointerPosition(c.pointer);
         Engine().input().SetTouches(c.fingerDown ? std::vector<engine::Touch>{{0, c.mouse, engine::TouchPhase::Began}}

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "game/core/GameLayers.h"
 #include "game/units/AllyUnitPm.h"
 #include "tests/game/units/strategy/StepFixture.h"
 
@@ -57,7 +58,7 @@ TEST_P(ShotThroughCover, OnlyDefaultLayerSceneryBlocksTheShot) {
 INSTANTIATE_TEST_SUITE_P(Layers, ShotThroughCover,
                          ::testing::Values(CoverCase{"Open", -1, true},
                                            CoverCase{"DefaultCover", engine::Layers::Default, false},
-                                           CoverCase{"EnemyLayerBox", engine::Layers::Enemy, true},
+                                           CoverCase{"EnemyLayerBox", GameLayers::Enemy, true},
                                            CoverCase{"IgnoreRaycastBox", engine::Layers::IgnoreRaycast, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
