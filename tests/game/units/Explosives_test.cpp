@@ -357,7 +357,7 @@ TEST_F(RocketTest, LandsOnItsTargetAfterItsFlightTimeWithAFullCoverHit) {
 }
 
 TEST_F(RocketTest, ItsBlastSoundsOnceAtHalfVolume) {
-    DamageObservable& player = HitBox(BoxKind::Player, target_, engine::Layers::Player);
+    DamageObservable& player = HitBox(BoxKind::Player, target_, GameLayers::Player);
     GrenadeFlyBoss& rocket = Rocket();
     rocket._explosionClip = blastClip_;
     rocket.InitializeTrajectory(start_, target_, &player);
