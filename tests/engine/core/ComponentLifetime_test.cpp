@@ -8,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/tasks/CancellationToken.h"
 #include "tests/support/EngineFixture.h"
 
