@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -29,6 +30,7 @@ struct FreeCase {
     bool activate;  // awoken before it goes
     std::function<void(EngineTest&, std::unique_ptr<Engine>&, GameObject&, Listener&)> free;
 };
+void PrintTo(const FreeCase& c, std::ostream* os) { *os << c.name; }
 
 class ComponentLifetime : public EngineTest, public testing::WithParamInterface<FreeCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ struct WalkCase {
     void (*empty)(engine::CompositeDisposable&);
     bool disposedAfter;
 };
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class CompositeDisposableWalk : public testing::TestWithParam<WalkCase> {};
 
