@@ -1,9 +1,42 @@
 #include "engine/core/Component.h"
 
+#include <utility>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+Component::~Component() { ReleaseOwned(); }
+
+void Component::Own(DisposablePtr handle) {
+    if (!handle) return;
+    if (released_) {
+        handle->Dispose();
+        return;
+    }
+    ownedHandles_.push_back(std::move(handle));
+}
+
+CancellationToken Component::destroyCancellationToken() {
+    if (!destroyCancellation_) {
+        destroyCancellation_ = std::make_unique<CancellationTokenSource>();
+        if (released_) destroyCancellation_->Cancel();
+    }
+    return destroyCancellation_->token();
+}
+
+void Component::ReleaseOwned() noexcept {
+    released_ = true;
+    if (destroyCancellation_) Guarded("a destroy cancellation", [this] { destroyCancellation_->Cancel(); });
+    // Until empty: disposing one handle may hand this component another.
+    while (!ownedHandles_.empty()) {
+        DisposablePtr handle = std::move(ownedHandles_.back());
+        ownedHandles_.pop_back();
+        Guarded("DisposeOnDestroy", [&] { handle->Dispose(); });
+    }
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }

@@ -1,9 +1,13 @@
 #pragma once
 // A behaviour attached to a GameObject. The loop calls the hooks; every hook is optional.
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/rx/Disposable.h"
+#include "engine/tasks/CancellationToken.h"
 
 namespace engine {
 
@@ -14,7 +18,8 @@ class Transform;
 
 class Component : public Object {
 public:
-    ~Component() override = default;
+    // A component freed without passing through the engine's destruction still lets go of what it owns.
+    ~Component() override;
 
     GameObject& gameObject() const { return *gameObject_; }
     Transform& transform() const;
@@ -27,6 +32,19 @@ public:
 
     template <class T>
     T* GetComponent() const;  // defined in GameObject.h
+
+    // A component owns what it starts. The handle is disposed when the engine frees the component
+    // (destroyed on its own, with its object, its scene or the engine), whether or not it was ever
+    // awoken, right after its OnDestroy; at once when that already happened. Hands the handle back,
+    // so a member can be created and owned in one expression.
+    template <class T>
+    std::shared_ptr<T> DisposeOnDestroy(std::shared_ptr<T> handle) {
+        static_assert(std::is_convertible_v<T*, IDisposable*>, "DisposeOnDestroy needs a disposable");
+        Own(handle);
+        return handle;
+    }
+    // Canceled at the same point; waits a component starts take it.
+    CancellationToken destroyCancellationToken();
 
     // Hooks, in the order the loop first calls them.
     virtual void Awake() {}
@@ -53,6 +71,15 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Transform;
+
+    // Disposes the owned handles newest first and cancels the token. Never throws: a failing handle
+    // is logged and the rest still go.
+    void ReleaseOwned() noexcept;
+    void Own(DisposablePtr handle);
+
+    std::vector<DisposablePtr> ownedHandles_;
+    std::unique_ptr<CancellationTokenSource> destroyCancellation_;
+    bool released_ = false;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;

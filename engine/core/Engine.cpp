@@ -205,6 +205,7 @@ void Engine::DestroyComponentNow(Component& c) {
         Guarded("OnDisable", [&] { c.OnDisable(); });
     }
     if (c.awoken_) Guarded("OnDestroy", [&] { c.OnDestroy(); });
+    c.ReleaseOwned();  // awoken or not
     c.destroyed_ = true;
     auto& list = c.gameObject_->components_;
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -234,6 +235,8 @@ void Engine::DestroyNow(GameObject& object) {
         Component& c = *components[i];
         if (c.awoken_ && !c.isTransform_ && !c.IsDestroyed()) Guarded("OnDestroy", [&] { c.OnDestroy(); });
     }
+    // Awoken or not, what the components started goes with them.
+    for (std::size_t i = 0; i < components.size(); ++i) components[i]->ReleaseOwned();
     for (auto& c : components) c->marked_ = c->destroyed_ = true;
     object.destroyed_ = true;
 

@@ -1,5 +1,7 @@
 #include "engine/rx/Disposable.h"
 
+#include <exception>
+
 namespace engine {
 namespace {
 struct NoopDisposable final : IDisposable {
@@ -28,9 +30,34 @@ void CompositeDisposable::Dispose() {
 }
 
 void CompositeDisposable::Clear() {
-    auto items = std::move(items_);
-    items_.clear();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) (*it)->Dispose();
+    std::exception_ptr first;
+    // One at a time off the back: an entry may add more while it is being disposed.
+    while (!items_.empty()) {
+        DisposablePtr item = std::move(items_.back());
+        items_.pop_back();
+        try {
+            item->Dispose();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
+}
+
+void SerialDisposable::Set(DisposablePtr d) {
+    DisposablePtr old = std::move(current_);
+    current_ = nullptr;
+    if (disposed_) {
+        if (d) d->Dispose();
+    } else {
+        current_ = std::move(d);
+    }
+    if (old) old->Dispose();
+}
+
+void SerialDisposable::Dispose() {
+    disposed_ = true;
+    Set(nullptr);
 }
 
 }  // namespace engine

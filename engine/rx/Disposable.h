@@ -37,7 +37,8 @@ inline DisposablePtr MakeDisposable(std::function<void()> action) {
 DisposablePtr EmptyDisposable();
 
 // Owns a group of handles; disposing it disposes them, newest first. Later additions to a disposed
-// group are disposed at once.
+// group are disposed at once. The walk goes on until the group is empty (an entry added meanwhile is
+// disposed too) and a throwing entry does not stop it: the first exception is rethrown after it.
 class CompositeDisposable final : public IDisposable {
 public:
     void Add(DisposablePtr d);
@@ -48,6 +49,20 @@ public:
 
 private:
     std::vector<DisposablePtr> items_;
+    bool disposed_ = false;
+};
+
+// One replaceable handle: setting a new one disposes the previous; once disposed, whatever is set
+// is disposed at once. For a callback an owner restarts, registered once with that owner.
+class SerialDisposable final : public IDisposable {
+public:
+    void Set(DisposablePtr d);
+    bool HasValue() const { return current_ != nullptr; }
+    void Dispose() override;
+    bool isDisposed() const { return disposed_; }
+
+private:
+    DisposablePtr current_;
     bool disposed_ = false;
 };
 

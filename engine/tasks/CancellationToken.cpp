@@ -13,6 +13,14 @@ DisposablePtr CancellationToken::Register(std::function<void()> fn) const {
 
 CancellationTokenSource::CancellationTokenSource() : state_(std::make_shared<detail::CancelState>()) {}
 
+CancellationTokenSource::~CancellationTokenSource() {
+    try {
+        Cancel();
+    } catch (...) {
+        LogUnhandled("a cancellation callback");
+    }
+}
+
 void CancellationTokenSource::Cancel() {
     if (state_->canceled) return;
     state_->canceled = true;

@@ -44,6 +44,8 @@ private:
 class CancellationTokenSource final : public IDisposable {
 public:
     CancellationTokenSource();
+    // A source that goes away cancels what it was handed to: a wait never outlives its owner.
+    ~CancellationTokenSource() override;
     CancellationTokenSource(const CancellationTokenSource&) = delete;
     CancellationTokenSource& operator=(const CancellationTokenSource&) = delete;
 

@@ -26,21 +26,54 @@ void BaseDisposable::Dispose() {
     DestroySceneObjects();
 }
 
-void BaseDisposable::DisposeChildren() {
-    if (!_disposables) return;
-    // By index: a child may register more children with us while it is being disposed, which can
-    // reallocate the list. The list never shrinks during the walk, so every index stays valid.
-    for (std::size_t i = _disposables->size(); i-- > 0;) {
-        const engine::DisposablePtr child = (*_disposables)[i];
-        if (child) child->Dispose();
+BaseDisposable::~BaseDisposable() {
+    // Dropped undisposed: whatever it subscribed to must not call into freed memory.
+    _isDisposed = true;
+    DisposeChildren();
+}
+
+void BaseDisposable::DisposeChild(const engine::DisposablePtr& child) noexcept {
+    try {
+        try {
+            child->Dispose();
+        } catch (const std::exception& e) {
+            engine::Log::Error("Exception when disposing {0}: {1}", engine::ShortTypeName(typeid(*child)),
+                               engine::ExceptionText(e));
+        } catch (...) {
+            engine::Log::Error("Exception when disposing {0}: {1}", engine::ShortTypeName(typeid(*child)),
+                               engine::CurrentExceptionText());
+        }
+    } catch (...) {
+        // The log itself failed; nothing left to tell.
     }
-    std::vector<engine::DisposablePtr> released = std::move(*_disposables);
-    _disposables->clear();
-    // A child may still be on the call stack (it disposed us from one of its handlers): its memory
-    // must outlive this frame, not this statement.
-    if (!released.empty()) {
-        if (engine::Engine* engine = engine::Engine::TryCurrent())
-            engine->DeferRelease(std::make_shared<std::vector<engine::DisposablePtr>>(std::move(released)));
+}
+
+void BaseDisposable::DisposeChildren() noexcept {
+    if (!_disposables) return;
+    std::vector<engine::DisposablePtr> released;
+    try {
+        // Newest first, taking each off the list before its Dispose: a child may register more with
+        // us meanwhile (disposed at once, as we are marked disposed), or reach the list again.
+        while (!_disposables->empty()) {
+            engine::DisposablePtr child = std::move(_disposables->back());
+            _disposables->pop_back();
+            if (!child) continue;
+            released.push_back(child);
+            DisposeChild(child);
+        }
+        // A child may still be on the call stack (it disposed us from one of its handlers): its memory
+        // must outlive this frame, not this statement.
+        if (!released.empty()) {
+            if (engine::Engine* engine = engine::Engine::TryCurrent())
+                engine->DeferRelease(std::make_shared<std::vector<engine::DisposablePtr>>(std::move(released)));
+        }
+    } catch (...) {
+        // Out of memory for the bookkeeping: finish the walk without it.
+        while (!_disposables->empty()) {
+            engine::DisposablePtr child = std::move(_disposables->back());
+            _disposables->pop_back();
+            if (child) DisposeChild(child);
+        }
     }
 }
 

@@ -9,6 +9,13 @@
 // children dropped by the first Dispose (and the object itself, when a shared_ptr owns it) are handed
 // to the engine, which frees them at the end of the frame. So an object disposed from inside its own
 // call stack (a handler it is running, a child it is notifying) stays valid until that call returns.
+//
+// The guarantees live here, so no owner writes its own: a child registered once the owner is
+// disposed is disposed at once; the walk goes on until the list is empty; a child that throws is
+// logged and the walk goes on; an owner dropped without Dispose disposes the children it still
+// holds from its destructor (children only: OnDispose is virtual and cannot run there). That makes
+// a callback that captures `this` sound as long as its handle is registered with this owner. A
+// child's Dispose must not call back into an owner that may be going away undisposed.
 
 #include <cstddef>
 #include <memory>
@@ -23,16 +30,22 @@
 class BaseDisposable : public engine::IDisposable, public std::enable_shared_from_this<BaseDisposable> {
 public:
     BaseDisposable() = default;
-    ~BaseDisposable() override = default;
+    // Disposes the children still held; never throws.
+    ~BaseDisposable() override;
     BaseDisposable(const BaseDisposable&) = delete;
     BaseDisposable& operator=(const BaseDisposable&) = delete;
 
     // Registers a child and hands it back, so a caller can create, register and keep it in one
-    // expression. None is ignored (and creates no list). Registering twice disposes twice.
+    // expression. None is ignored (and creates no list). Registering twice disposes twice. On a
+    // disposed owner the child is disposed at once (its failure logged) and not kept.
     template <class T>
     std::shared_ptr<T> AddDispose(std::shared_ptr<T> disposable) {
         static_assert(std::is_convertible_v<T*, engine::IDisposable*>, "AddDispose needs a disposable");
         if (!disposable) return nullptr;
+        if (_isDisposed) {
+            DisposeChild(disposable);
+            return disposable;
+        }
         if (!_disposables) {
             _disposables.emplace();
             _disposables->reserve(1);
@@ -65,9 +78,10 @@ public:
         return object;
     }
 
-    // The first call disposes the children newest first and empties their list; every call runs
-    // OnDispose (an exception from it is logged, not thrown) and then destroys the registered scene
-    // objects that still exist, last first. A child's exception is not caught: it leaves at once.
+    // The first call disposes the children newest first until their list is empty (one registered
+    // meanwhile included); a child's exception is logged and the next child still goes. Every call
+    // then runs OnDispose (an exception from it is logged, not thrown) and destroys the registered
+    // scene objects that still exist, last first. Dispose itself never throws for a child or hook.
     void Dispose() override;
 
     bool isDisposed() const { return _isDisposed; }
@@ -81,7 +95,9 @@ protected:
     virtual void OnDispose() {}
 
 private:
-    void DisposeChildren();
+    // Disposes one child, logging what it throws with the child's class name.
+    static void DisposeChild(const engine::DisposablePtr& child) noexcept;
+    void DisposeChildren() noexcept;
     void RunOnDispose();
     void DestroySceneObjects();
 

@@ -20,7 +20,7 @@ engine::Vector3 BasePlayerPm::Position() const {
 }
 
 void BasePlayerPm::StopMoveUpdate() {
-    if (_moveDisposable) _moveDisposable->Dispose();
+    _moveDisposable->Set(nullptr);
     StopMove(true);
 }
 

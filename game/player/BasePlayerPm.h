@@ -116,9 +116,11 @@ protected:
     }
 
     std::shared_ptr<engine::ReactiveProperty<float>> _health;
-    engine::DisposablePtr _moveDisposable;
-    engine::DisposablePtr _lookDisposable;
-    engine::DisposablePtr _grenadeDisposable;
+    // Restarted callbacks; each slot is a child of ours, so a dropped model stops them too.
+    std::shared_ptr<engine::SerialDisposable> _moveDisposable = AddDispose(std::make_shared<engine::SerialDisposable>());
+    std::shared_ptr<engine::SerialDisposable> _lookDisposable = AddDispose(std::make_shared<engine::SerialDisposable>());
+    std::shared_ptr<engine::SerialDisposable> _grenadeDisposable =
+        AddDispose(std::make_shared<engine::SerialDisposable>());
     engine::Ref<engine::VirtualCamera> _thirdPersonFollow;  // the camera whose body the sniper moves
     Ctx _ctx;
     engine::Ref<PlayerUnitView> _viewInstance;

@@ -46,11 +46,6 @@ InputHandler::InputHandler(Ctx ctx) : _ctx(std::move(ctx)) {
     SubscribeToInput();
 }
 
-InputHandler::~InputHandler() {
-    // Dropped without Dispose: the signals and the frame callback must not keep a pointer to us.
-    if (!isDisposed()) Dispose();
-}
-
 void InputHandler::EndGame() {
     if (!_isEndGame) _canInput = false;
     _isEndGame = true;

@@ -52,7 +52,6 @@ public:
     // Needs a running engine: subscribes to the signals, starts the frame check (not on a mobile
     // platform), and creates, enables and hooks its own input map.
     explicit InputHandler(Ctx ctx);
-    ~InputHandler() override;
 
     // From then on fire and reload are refused, whatever the can-fire signal says later.
     void EndGame();

@@ -51,10 +51,11 @@ std::vector<WeaponRig::RigPreset> CollectRigPresets(const InteractiveWeapon* wea
     return presets;
 }
 
-// Waits on scaled game time, then runs on if the model still lives.
-engine::Task<> WaitAndGo(std::weak_ptr<int> alive, PlayerPm* model, double seconds) {
-    co_await engine::Delay(seconds);
-    if (alive.expired() || model->isDisposed()) co_return;
+// Waits on scaled game time, then runs on. The token is the model's own, canceled when the model is
+// disposed or dropped, so a canceled wait never comes back to it.
+engine::Task<> WaitAndGo(PlayerPm* model, double seconds, engine::CancellationToken token) {
+    co_await engine::Delay(seconds, token);
+    if (model->isDisposed()) co_return;
     model->GoToWaypoint();
 }
 
@@ -67,10 +68,6 @@ PlayerPm::PlayerPm(Ctx ctx) : BasePlayerPm(std::move(ctx)) {
     _isNewPoint = true;
     _noTakeDamage = true;
     Init();
-}
-
-PlayerPm::~PlayerPm() {
-    if (!isDisposed()) Dispose();
 }
 
 void PlayerPm::Init() {
@@ -135,11 +132,6 @@ void PlayerPm::SetCapsule(float centreY, float height) {
     }
 }
 
-void PlayerPm::Drop(engine::DisposablePtr& callback) {
-    if (callback) callback->Dispose();
-    callback.reset();
-}
-
 const BaseWaypoint* PlayerPm::CurrentWaypoint() const {
     if (!_ctx.waypoints) return nullptr;
     return &preset_access::At(*_ctx.waypoints, _waypointIndex - 1, "PlayerPm.waypoints");
@@ -157,10 +149,13 @@ void PlayerPm::RegisterConsoleCommands() {
         if (!isDisposed()) HitPlayer(static_cast<float>(v));
     });
     g_consoleOwner = this;
+    // A child, so that a model dropped without Dispose removes them too. It compares the address
+    // only and never follows it.
+    AddDispose(engine::MakeDisposable([self = static_cast<const PlayerPm*>(this)] { UnregisterConsoleCommands(self); }));
 }
 
-void PlayerPm::UnregisterConsoleCommands() {
-    if (g_consoleOwner != this) return;
+void PlayerPm::UnregisterConsoleCommands(const PlayerPm* owner) {
+    if (g_consoleOwner != owner) return;
     g_consoleOwner = nullptr;
     if (engine::Engine* engine = engine::Engine::TryCurrent()) {
         engine->console().Unregister(kKillCommand);
@@ -180,10 +175,10 @@ void PlayerPm::HitPlayer(float damage) {
 void PlayerPm::StartMoveUpdate() {
     if (isDisposed()) return;
     // A second start must not leave the first callbacks running.
-    Drop(_moveDisposable);
-    Drop(_lookDisposable);
-    _moveDisposable = ReactiveExtensions::StartFixedUpdate([this] { UpdateMove(); });
-    _lookDisposable = ReactiveExtensions::StartFixedUpdate([this] { UpdateLook(); });
+    _moveDisposable->Set(nullptr);
+    _lookDisposable->Set(nullptr);
+    _moveDisposable->Set(ReactiveExtensions::StartFixedUpdate([this] { UpdateMove(); }));
+    _lookDisposable->Set(ReactiveExtensions::StartFixedUpdate([this] { UpdateLook(); }));
     StartStopMove(true);
     StopMove(false);
 }
@@ -341,8 +336,8 @@ bool PlayerPm::SetNewWaypointOrAndPath() {
 }
 
 void PlayerPm::WaitAndGoToNextWaypoint() {
-    // Fire and forget; the weak token keeps a finished level's model from being touched.
-    WaitAndGo(_lifetime, this, kStepChangeWaitSeconds);
+    // Fire and forget; the model's token keeps a finished level's model from being touched.
+    WaitAndGo(this, kStepChangeWaitSeconds, _waits->token());
 }
 
 void PlayerPm::GoToWaypoint() {
@@ -476,8 +471,8 @@ void PlayerPm::GrenadeCamera(bool value) {
 
     SetBool(GRENADE_KEY, true);
     _isGrenade = true;
-    Drop(_grenadeDisposable);
-    _grenadeDisposable = ReactiveExtensions::StartFixedUpdate([this] { UpdateGrenade(); });
+    _grenadeDisposable->Set(nullptr);
+    _grenadeDisposable->Set(ReactiveExtensions::StartFixedUpdate([this] { UpdateGrenade(); }));
     OnTouchAnimation(true);
 
     engine::Transform* model = _viewTransform.get();
@@ -486,7 +481,7 @@ void PlayerPm::GrenadeCamera(bool value) {
     AddDispose(ReactiveExtensions::DelayedCall(kGrenadeTurnSeconds, [this, remembered] {
         SmoothRotateWithTween(_viewTransform.get(), remembered, kRotateSeconds);
         _isGrenade = false;
-        Drop(_grenadeDisposable);
+        _grenadeDisposable->Set(nullptr);
         OnTouchAnimation(false);
     }));
 }
@@ -539,7 +534,7 @@ void PlayerPm::DeathAndDispose() {
     Raise(_ctx.onTouch, false);
     Raise(_ctx.onCanInput, false);
     if (_rotationTween) _rotationTween->Kill();
-    Drop(_moveDisposable);
+    _moveDisposable->Set(nullptr);
 
     if (engine::Animator* animator = ViewAnimator()) {
         animator->SetFloat(SPEED_KEY, 0.0f);
@@ -557,11 +552,4 @@ void PlayerPm::DeathAndDispose() {
     // Same delay, created in this order: the lose signal comes before the disposal.
     AddDispose(ReactiveExtensions::DelayedCall(kLoseDelaySeconds, [this] { Raise(_ctx.loseLevel); }));
     AddDispose(ReactiveExtensions::DelayedCall(kDisposeAfterLoseSeconds, [this] { Dispose(); }));
-}
-
-void PlayerPm::OnDispose() {
-    Drop(_grenadeDisposable);
-    Drop(_moveDisposable);
-    Drop(_lookDisposable);
-    UnregisterConsoleCommands();
 }

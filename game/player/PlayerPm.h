@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/math/Vector3.h"
+#include "engine/tasks/CancellationToken.h"
 #include "engine/tween/Tween.h"
 #include "game/gameplay/DamageContext.h"
 #include "game/player/BasePlayerPm.h"
@@ -40,8 +41,6 @@ public:
 
     // Needs the record's preset (throws std::invalid_argument without one) and a running engine.
     explicit PlayerPm(Ctx ctx);
-    // Dropped without Dispose: no signal, callback or console command may keep a pointer to it.
-    ~PlayerPm() override;
 
     // The level managers hand it to the health bar and the damage indicator; only the model writes it.
     const std::shared_ptr<engine::ReactiveProperty<float>>& HealthReactive() const { return _health; }
@@ -89,9 +88,6 @@ public:
     float dir() const { return _dir; }
     const std::shared_ptr<const WeaponPresetSO>& weaponPreset() const { return _weaponPreset; }
 
-protected:
-    void OnDispose() override;
-
 private:
     // The waypoint being stood at (index _waypointIndex - 1); null when the level gave none.
     const BaseWaypoint* CurrentWaypoint() const;
@@ -101,9 +97,8 @@ private:
     void SetFloat(const char* key, float value);
     void SetCapsule(float centreY, float height);
     void RegisterConsoleCommands();
-    void UnregisterConsoleCommands();
+    static void UnregisterConsoleCommands(const PlayerPm* owner);
     void HitPlayer(float damage);
-    void Drop(engine::DisposablePtr& callback);
 
     float _dir = 1.0f;
     bool _isStandPosition = false;
@@ -118,6 +113,7 @@ private:
     bool _behindCover = false;
     float _maxHealth = 0.0f;
     bool _isGrenade = false;
-    // Expires with the model's memory: the step-change wait checks it before running on.
-    std::shared_ptr<int> _lifetime = std::make_shared<int>(0);
+    // Canceled with the model: the step-change wait never outlives it.
+    std::shared_ptr<engine::CancellationTokenSource> _waits =
+        AddDispose(std::make_shared<engine::CancellationTokenSource>());
 };

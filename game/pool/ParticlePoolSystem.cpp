@@ -11,9 +11,6 @@
 
 ParticlePoolSystem::ParticlePoolSystem(engine::Transform* rootParent) : _rootParent(rootParent) {}
 
-// Dropped without Dispose: no release may run into a freed service.
-ParticlePoolSystem::~ParticlePoolSystem() { DisposeTimers(); }
-
 void ParticlePoolSystem::AddEntry(ParticleType type, const engine::Prefab* prefab, int prewarmCount,
                                   int defaultCapacity, int maxSize) {
     if (!prefab || !prefab->build) {
@@ -65,7 +62,7 @@ engine::Transform* ParticlePoolSystem::Spawn(ParticleType type, const engine::Ve
         [weakEntry, effect](const int64_t&) {
             if (auto e = weakEntry.lock()) e->Pool->Release(effect);
         });
-    _timers.push_back(std::move(timer));
+    _timers->Add(std::move(timer));
     return t;
 }
 
@@ -119,15 +116,7 @@ void ParticlePoolSystem::OnDestroyEffect(const engine::Ref<engine::Transform>& e
     if (engine::Transform* t = effect.get(); t && engine::Exists(&t->gameObject())) engine::Destroy(t->gameObject());
 }
 
-void ParticlePoolSystem::DisposeTimers() {
-    auto timers = std::move(_timers);
-    _timers.clear();
-    for (auto& timer : timers)
-        if (timer) timer->Dispose();
-}
-
 void ParticlePoolSystem::OnDispose() {
-    DisposeTimers();
     auto entries = std::move(_entries);
     _entries.clear();
     for (auto& entry : entries) {

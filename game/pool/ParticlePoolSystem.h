@@ -30,7 +30,6 @@ public:
 
     // Containers go under `rootParent` (the scene root when none).
     explicit ParticlePoolSystem(engine::Transform* rootParent);
-    ~ParticlePoolSystem() override;
 
     // A null template is logged and adds nothing, as does a second entry of a type.
     void AddEntry(ParticleType type, const engine::Prefab* prefab, int prewarmCount, int defaultCapacity, int maxSize);
@@ -44,7 +43,7 @@ public:
 
     // For tests and debug views.
     const TransformPoolEntry* FindEntry(ParticleType type) const;
-    std::size_t PendingTimerCount() const { return _timers.size(); }
+    std::size_t PendingTimerCount() const { return _timers->Count(); }
 
 protected:
     void OnDispose() override;
@@ -56,10 +55,10 @@ private:
     static void OnGet(const engine::Ref<engine::Transform>& effect);
     static void OnRelease(const engine::Ref<engine::Transform>& effect);
     static void OnDestroyEffect(const engine::Ref<engine::Transform>& effect);
-    void DisposeTimers();
 
     engine::Ref<engine::Transform> _rootParent;
     // Shared so that a release timer can tell that its entry is gone.
     std::vector<std::shared_ptr<TransformPoolEntry>> _entries;
-    std::vector<engine::DisposablePtr> _timers;
+    // A child of ours: the release timers go with the pools, disposed or dropped.
+    std::shared_ptr<engine::CompositeDisposable> _timers = AddDispose(std::make_shared<engine::CompositeDisposable>());
 };

@@ -54,7 +54,9 @@ public:
     engine::Vector3 initialSpineRotation{};
     std::shared_ptr<ReactiveEvent<bool>> _onReadyShoot;
     std::shared_ptr<ReactiveEvent<bool>> _onTouch;
-    std::shared_ptr<engine::CompositeDisposable> _disposables = std::make_shared<engine::CompositeDisposable>();
+    // Released by the engine with the component, awoken or not.
+    std::shared_ptr<engine::CompositeDisposable> _disposables =
+        DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
     bool _isAiming = false;
     engine::Ref<AimController> _aimController;
 

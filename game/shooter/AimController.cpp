@@ -74,9 +74,7 @@ void AimController::ReleaseInput() {
 }
 
 void AimController::DisposeSubscriptions() {
-    for (auto& d : _disposables)
-        if (d) d->Dispose();
-    _disposables.clear();
+    _disposables->Clear();
 }
 
 void AimController::Init(std::shared_ptr<ReactiveEvent<bool>> onTouch, std::shared_ptr<ReactiveEvent<bool>> onCanInput,
@@ -87,7 +85,7 @@ void AimController::Init(std::shared_ptr<ReactiveEvent<bool>> onTouch, std::shar
     _ctx = Ctx{std::move(onTouch), std::move(onCanInput), std::move(onGrenade), std::move(onUnitDead),
                std::move(onPlayerAtPoint)};
     if (_ctx.onUnitDead)
-        _disposables.push_back(
+        _disposables->Add(
             _ctx.onUnitDead->SubscribeWithSkip([this](const engine::Ref<engine::Transform>& t) { RemoveEnemy(t); }));
     activeCrosshair = true;
     _mainCamera = camera;

@@ -139,7 +139,9 @@ public:
     engine::Ref<engine::Camera> _mainCamera;
     engine::Vector2 _lastTouchPosition{};
     bool _isTouching = false;
-    std::vector<engine::DisposablePtr> _disposables;
+    // Released by the engine with the component, awoken or not; cleared by a second Init.
+    std::shared_ptr<engine::CompositeDisposable> _disposables =
+        DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
     Ctx _ctx;
 
 protected:

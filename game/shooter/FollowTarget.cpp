@@ -33,15 +33,13 @@ void FollowTarget::OnDestroy() {
 }
 
 void FollowTarget::Dispose() {
-    for (auto& d : _disposables)
-        if (d) d->Dispose();
-    _disposables.clear();
+    _disposables->Clear();
 }
 
 void FollowTarget::Init(engine::Transform* rightFollowTarget, engine::Transform* leftFollowTarget,
                         const GUIManager::Events& events, std::shared_ptr<ReactiveEvent<bool>> playerAtPoint,
                         std::shared_ptr<ReactiveEvent<>> onShot, bool isSniper) {
-    if (!_disposables.empty()) Dispose();
+    if (_disposables->Count() != 0) Dispose();
 
     _rightFollowTarget = rightFollowTarget;
     _leftFollowTarget = leftFollowTarget;
@@ -55,22 +53,22 @@ void FollowTarget::Init(engine::Transform* rightFollowTarget, engine::Transform*
 
     // Its replay unpauses at once; every later notice toggles.
     if (_events.pauseGame)
-        _disposables.push_back(_events.pauseGame->Subscribe([this] {
+        _disposables->Add(_events.pauseGame->Subscribe([this] {
             ResetSmoothing();
             _isPause = !_isPause;
         }));
 
     _zoomSliderValue = _events.zoomLevel;
 
-    if (_loseLevel) _disposables.push_back(_loseLevel->SubscribeWithSkip([this] { FollowTargetOff(); }));
-    if (_winLevel) _disposables.push_back(_winLevel->SubscribeWithSkip([this] { FollowTargetOff(); }));
+    if (_loseLevel) _disposables->Add(_loseLevel->SubscribeWithSkip([this] { FollowTargetOff(); }));
+    if (_winLevel) _disposables->Add(_winLevel->SubscribeWithSkip([this] { FollowTargetOff(); }));
 
     if (_playerAtPoint)
-        _disposables.push_back(_playerAtPoint->Subscribe([this](const bool& atPoint) { CanMoveCamera(atPoint); }));
+        _disposables->Add(_playerAtPoint->Subscribe([this](const bool& atPoint) { CanMoveCamera(atPoint); }));
 
     // The replay at once kicks by the recoil value set so far (0 on a fresh camera).
     if (_onShot)
-        _disposables.push_back(_onShot->Subscribe([this] {
+        _disposables->Add(_onShot->Subscribe([this] {
             if (_isFollowing) _recoilPitchAmount += engine::Mathf::Clamp01(_recoilValue) * _maxRecoilAngle;
         }));
 
@@ -83,7 +81,7 @@ void FollowTarget::Init(engine::Transform* rightFollowTarget, engine::Transform*
     _rotationSensitivity = engine::Engine::Current().prefs().GetFloat(SENSITIVITY_KEY, kDefaultSensitivity);
     _sensitivity = _events.sensivity;
     if (_sensitivity)
-        _disposables.push_back(_sensitivity->Subscribe([this](const float& value) { SetRotationSensitivity(value); }));
+        _disposables->Add(_sensitivity->Subscribe([this](const float& value) { SetRotationSensitivity(value); }));
 }
 
 void FollowTarget::CanMoveCamera(bool value) {

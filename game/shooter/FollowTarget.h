@@ -74,7 +74,9 @@ public:
     float _targetYaw = 0.0f;
     GUIManager::Events::Signal<> _loseLevel;
     GUIManager::Events::Signal<> _winLevel;
-    std::vector<engine::DisposablePtr> _disposables;
+    // Released by the engine with the component, awoken or not; cleared by a second Init.
+    std::shared_ptr<engine::CompositeDisposable> _disposables =
+        DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
     bool _isFollowing = true;
     bool _isMobile = false;
     bool _isTouching = false;

@@ -4,6 +4,7 @@
 // physics step and late frame which behaviours run their Local... hooks.
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class BasicBehaviour;
 
@@ -22,7 +23,8 @@ public:
     bool AllowSprint() const { return canSprint; }
 
     int speedFloat = 0;
-    BasicBehaviour* behaviourManager = nullptr;
+    // Reads as null once the manager is destroyed before the behaviour.
+    engine::Ref<BasicBehaviour> behaviourManager;
     int behaviourCode = 0;
     bool canSprint = true;
 

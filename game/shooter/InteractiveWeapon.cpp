@@ -29,11 +29,6 @@ engine::GameObject* FindWithTag(const engine::Scene& scene, std::string_view tag
 
 }  // namespace
 
-InteractiveWeapon::~InteractiveWeapon() {
-    for (auto& d : _disposables)
-        if (d) d->Dispose();
-}
-
 void InteractiveWeapon::InitPreset(std::shared_ptr<const WeaponPresetSO> weaponPreset, const WeaponStats& stats) {
     preset = std::move(weaponPreset);
     bulletDamage = stats.damage;
@@ -104,7 +99,7 @@ bool InteractiveWeapon::Shoot() {
                 if (w->_onReload) w->_onReload->Notify();
                 w->_firstShot = true;
             });
-            if (timer) _disposables.push_back(std::move(timer));
+            if (timer) _disposables->Add(std::move(timer));
         }
         return true;
     }
@@ -195,13 +190,6 @@ void InteractiveWeapon::OnCollisionEnter(const engine::Collision& collision) {
     if (!player || collision.gameObject == player.get()) return;
     if (engine::Vector3::Distance(player->transform().position(), transform().position()) < kDropSoundRange)
         PlayAt(dropSound, transform().position());
-}
-
-void InteractiveWeapon::OnDestroy() {
-    // The pending reload notices die with the weapon.
-    for (auto& d : _disposables)
-        if (d) d->Dispose();
-    _disposables.clear();
 }
 
 void InteractiveWeapon::PlayAt(const engine::AudioClipPtr& clip, const engine::Vector3& position) {

@@ -35,8 +35,6 @@ public:
     // Chooses only the shooting pose.
     enum class WeaponMode : int32_t { SEMI = 0, BURST = 1, AUTO = 2 };
 
-    ~InteractiveWeapon() override;
-
     void InitPreset(std::shared_ptr<const WeaponPresetSO> weaponPreset, const WeaponStats& stats);
     void Init(std::shared_ptr<ReactiveEvent<>> onReload, std::shared_ptr<ReactiveEvent<int>> onAmmoChanged,
               engine::GameObject* playerObject);
@@ -55,7 +53,6 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void OnCollisionEnter(const engine::Collision& collision) override;
-    void OnDestroy() override;
 
     // Whether trigger contact may pick the weapon up (false from Init until Drop).
     bool pickableByContact() const { return !_armedByLevel; }
@@ -94,7 +91,9 @@ public:
     float _lengthReloadAnimation = 0;
     std::shared_ptr<ReactiveEvent<>> _onReload;
     std::shared_ptr<ReactiveEvent<int>> _onAmmoChanged;
-    std::vector<engine::DisposablePtr> _disposables;
+    // The pending reload notices die with the weapon, whether or not it was ever awoken.
+    std::shared_ptr<engine::CompositeDisposable> _disposables =
+        DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
     bool isShootingToogle = false;
     bool _firstShot = true;
     // Hand and elbow poses of the rigs holding this weapon.

@@ -30,7 +30,7 @@ void MoveBehaviour::SetFriction(float value) {
 }
 
 void MoveBehaviour::JumpManagement() {
-    BasicBehaviour* m = behaviourManager;
+    BasicBehaviour* m = behaviourManager.get();
     if (!m) return;
     engine::Animator* anim = m->GetAnim();
     engine::Rigidbody* body = m->GetRigidBody();

@@ -24,9 +24,7 @@ void RigController::OnDestroy() {
 }
 
 void RigController::DisposeSubscriptions() {
-    for (auto& d : _disposables)
-        if (d) d->Dispose();
-    _disposables.clear();
+    _disposables->Clear();
 }
 
 void RigController::Init(std::shared_ptr<ReactiveEvent<bool>> onReadyShoot,
@@ -45,19 +43,19 @@ void RigController::Init(std::shared_ptr<ReactiveEvent<bool>> onReadyShoot,
     // The handlers run on this component, which outlives none of its subscriptions: OnDestroy
     // disposes them.
     if (_onTouch)
-        _disposables.push_back(_onTouch->SubscribeWithSkip([this](const bool& value) {
+        _disposables->Add(_onTouch->SubscribeWithSkip([this](const bool& value) {
             ToggleIsReadyShoot(value);
             CoverRig(value);
             FireRig(value);
         }));
     if (_onAimGrenade)
-        _disposables.push_back(_onAimGrenade->SubscribeWithSkip([this](const bool& value) { MobileGrenadeRig(value); }));
+        _disposables->Add(_onAimGrenade->SubscribeWithSkip([this](const bool& value) { MobileGrenadeRig(value); }));
     if (_onUseGrenade)
-        _disposables.push_back(_onUseGrenade->SubscribeWithSkip([this](const bool& value) { GrenadeRig(value); }));
+        _disposables->Add(_onUseGrenade->SubscribeWithSkip([this](const bool& value) { GrenadeRig(value); }));
     if (_onReloading)
-        _disposables.push_back(_onReloading->SubscribeWithSkip([this](const bool& value) { ReloadRig(value); }));
+        _disposables->Add(_onReloading->SubscribeWithSkip([this](const bool& value) { ReloadRig(value); }));
     if (_onPlayerAtPoint)
-        _disposables.push_back(_onPlayerAtPoint->Subscribe([this](const bool& value) { OffRigs(value); }));
+        _disposables->Add(_onPlayerAtPoint->Subscribe([this](const bool& value) { OffRigs(value); }));
 }
 
 void RigController::ReloadRig(bool value) {
@@ -150,7 +148,7 @@ void RigController::TriggerTemporaryRigDisable(bool triggerCondition) {
     auto timer = ReactiveExtensions::DelayedCall(kGrenadeBlankSeconds, [this] {
         UpdateLerpRigs(_isReadyShoot ? RigState::Shooting : RigState::Cover, 1.0f);
     });
-    if (timer) _disposables.push_back(std::move(timer));
+    if (timer) _disposables->Add(std::move(timer));
 }
 
 void RigController::LerpRigWeight(engine::Rig* rig, float targetWeight, float duration) {

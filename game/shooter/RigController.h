@@ -86,7 +86,9 @@ public:
     std::shared_ptr<ReactiveEvent<bool>> _onAimGrenade;
     std::shared_ptr<ReactiveEvent<bool>> _onUseGrenade;
     std::shared_ptr<ReactiveEvent<>> _onReload;  // not used
-    std::vector<engine::DisposablePtr> _disposables;
+    // Released by the engine with the component, awoken or not; cleared by a second Init.
+    std::shared_ptr<engine::CompositeDisposable> _disposables =
+        DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
     bool _isReadyShoot = false;
     bool _isRuning = false;
     bool _isReloading = false;

@@ -37,8 +37,6 @@ int PoseOf(const InteractiveWeapon& weapon) {
 
 }  // namespace
 
-ShootBehaviour::~ShootBehaviour() { _disposables->Dispose(); }
-
 void ShootBehaviour::Awake() {
     GenericBehaviour::Awake();
     reloadAnimations = {{WeaponType::PISTOL, reloadPistolAnimation},

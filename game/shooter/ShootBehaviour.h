@@ -57,7 +57,6 @@ public:
     static constexpr float kSparksLife = 3.0f;
     static constexpr int kDefaultShotMask = -3589;  // every layer but 2, 9, 10 and 11
 
-    ~ShootBehaviour() override;
 
     // Builds the reload clip table and the slot map, hashes the animator parameters and takes the
     // aim behaviour and the bones. Template fields must be set before it wakes.
@@ -142,7 +141,9 @@ public:
     std::shared_ptr<ReactiveEvent<>> _onChangeWeapon;
     std::shared_ptr<ReactiveEvent<bool>> _onReadyShoot;
     std::shared_ptr<engine::ReactiveProperty<bool>> _effectParticle;
-    std::shared_ptr<engine::CompositeDisposable> _disposables = std::make_shared<engine::CompositeDisposable>();
+    // Released by the engine with the component, awoken or not.
+    std::shared_ptr<engine::CompositeDisposable> _disposables =
+        DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
     engine::Ref<AimController> _aimController;
     bool _endReload = true;
     float _damageDealtCoef = 1.0f;

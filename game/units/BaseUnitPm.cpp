@@ -57,21 +57,9 @@ BaseUnitPm::BaseUnitPm(Ctx ctx)
     _pathToTarget->reserve(kPathCapacity);
 }
 
-BaseUnitPm::~BaseUnitPm() {
-    // A model dropped without Dispose must not leave its frame callbacks running.
-    for (auto* handle : {&_moveDisposable, &_lookDisposable, &_strategyDisposable})
-        if (*handle) (*handle)->Dispose();
-}
-
 std::weak_ptr<BaseUnitPm> BaseUnitPm::Weak() { return Self(); }
 
 BaseUnitPm::UnitPtr BaseUnitPm::Self() { return std::static_pointer_cast<BaseUnitPm>(shared_from_this()); }
-
-void BaseUnitPm::DisposeHandle(engine::DisposablePtr& handle) {
-    engine::DisposablePtr old = std::move(handle);
-    handle = nullptr;
-    if (old) old->Dispose();
-}
 
 void BaseUnitPm::Init() {
     if (_initialized) return;
@@ -105,9 +93,9 @@ void BaseUnitPm::Init() {
             if (auto unit = weak.lock()) unit->ToggleAI(value);
         }));
 
-    _lookDisposable = ReactiveExtensions::StartFixedUpdate([weak] {
+    _lookDisposable->Set(ReactiveExtensions::StartFixedUpdate([weak] {
         if (auto unit = weak.lock()) unit->UpdateLook();
-    });
+    }));
 
     const float maxHealth = _ctx.preset->Health() * _ctx.healthCoef;
     _health->SetValue(maxHealth);
@@ -144,7 +132,7 @@ engine::Transform* BaseUnitPm::Transform() const {
     return view ? &view->transform() : nullptr;
 }
 
-bool BaseUnitPm::isStrategyRunning() const { return _strategyDisposable != nullptr; }
+bool BaseUnitPm::isStrategyRunning() const { return _strategyDisposable->HasValue(); }
 
 const engine::Prefab* BaseUnitPm::FindPrefab(const std::string& name) const {
     return _ctx.prefabs ? _ctx.prefabs->Find(name) : nullptr;
@@ -228,7 +216,7 @@ void BaseUnitPm::BuildPath(engine::Vector3 point, const engine::Vector3* exitPoi
 }
 
 void BaseUnitPm::BeginWalk() {
-    DisposeHandle(_strategyDisposable);
+    _strategyDisposable->Set(nullptr);
     _waypoint = _pathToTarget->at(static_cast<std::size_t>(_waypointIndex));
     StartMove(true);
 }
@@ -247,17 +235,17 @@ void BaseUnitPm::MoveToPoint(engine::Vector3 point, engine::Vector3 exitPoint, b
 
 void BaseUnitPm::StartMove(bool value) {
     if (!value) {
-        DisposeHandle(_moveDisposable);
+        _moveDisposable->Set(nullptr);
         return;
     }
     if (_ctx.startSit) SetBoolAnimation(false, CROUCH_KEY);
     SetFloatAnimation(kWalkSpeedParameter, SPEED_KEY);
     _isMove = true;
-    DisposeHandle(_moveDisposable);
+    _moveDisposable->Set(nullptr);
     std::weak_ptr<BaseUnitPm> weak = Weak();
-    _moveDisposable = ReactiveExtensions::StartFixedUpdate([weak] {
+    _moveDisposable->Set(ReactiveExtensions::StartFixedUpdate([weak] {
         if (auto unit = weak.lock()) unit->UpdateMove();
-    });
+    }));
     TryPlayIntroPhrase();
 }
 
@@ -289,18 +277,18 @@ void BaseUnitPm::FinishWalk(bool startLoop) {
     _pathToTarget->clear();
     _waypointIndex = 0;
     if (startLoop) {
-        DisposeHandle(_strategyDisposable);
+        _strategyDisposable->Set(nullptr);
         StartStrategyLoop();
     }
-    DisposeHandle(_moveDisposable);
+    _moveDisposable->Set(nullptr);
 }
 
 void BaseUnitPm::StartStrategyLoop() {
     if (_health->Value() <= 0.0f || _isDead) return;
     std::weak_ptr<BaseUnitPm> weak = Weak();
-    _strategyDisposable = ReactiveExtensions::StartUpdate([weak] {
+    _strategyDisposable->Set(ReactiveExtensions::StartUpdate([weak] {
         if (auto unit = weak.lock()) unit->UpdateStrategy();
-    });
+    }));
 }
 
 bool BaseUnitPm::SetNewWaypointOrAndPath() {
@@ -495,9 +483,9 @@ void BaseUnitPm::ShowBillboard(bool value) {
 }
 
 void BaseUnitPm::DisposeSubscriptions() {
-    DisposeHandle(_strategyDisposable);
-    DisposeHandle(_moveDisposable);
-    DisposeHandle(_lookDisposable);
+    _strategyDisposable->Set(nullptr);
+    _moveDisposable->Set(nullptr);
+    _lookDisposable->Set(nullptr);
 }
 
 // --- disposal ---------------------------------------------------------------------------------------

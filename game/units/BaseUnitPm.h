@@ -107,7 +107,6 @@ public:
     static constexpr float kParkedWaitSeconds = 9999999.0f;
 
     explicit BaseUnitPm(Ctx ctx);
-    ~BaseUnitPm() override;
 
     // Constructs and initialises a unit of kind T.
     template <class T, class... Args>
@@ -228,14 +227,15 @@ protected:
     void ShowBillboard(bool value);
     const engine::Prefab* FindPrefab(const std::string& name) const;
     InteractiveWeaponType WeaponClassOfPreset() const;
-    static void DisposeHandle(engine::DisposablePtr& handle);
 
     Ctx _ctx;
     engine::Ref<EnemyUnitView> _viewInstance;
     ::UniqueTypeUnit _viewType = ::UniqueTypeUnit::Player;  // the pool the view came from
-    engine::DisposablePtr _moveDisposable;
-    engine::DisposablePtr _lookDisposable;
-    engine::DisposablePtr _strategyDisposable;
+    // Restarted callbacks; each slot is a child of ours, so a dropped unit stops them too.
+    std::shared_ptr<engine::SerialDisposable> _moveDisposable = AddDispose(std::make_shared<engine::SerialDisposable>());
+    std::shared_ptr<engine::SerialDisposable> _lookDisposable = AddDispose(std::make_shared<engine::SerialDisposable>());
+    std::shared_ptr<engine::SerialDisposable> _strategyDisposable =
+        AddDispose(std::make_shared<engine::SerialDisposable>());
     bool _isDead = false;
     bool _isMove = false;
     bool _headShot = false;

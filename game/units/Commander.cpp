@@ -32,22 +32,14 @@ Commander::Commander(Ctx ctx) : _ctx(std::move(ctx)), _units(std::make_shared<Un
     Init();
 }
 
-Commander::~Commander() {
-    for (auto& handle : _subscriptions)
-        if (handle) handle->Dispose();
-}
-
 void Commander::Init() {
     // Plain object: the handles stop the callbacks when the commander goes.
     if (_ctx.onTriggerEnemy)
-        _subscriptions.push_back(
-            AddDispose(_ctx.onTriggerEnemy->SubscribeWithSkip([this](const bool& value) { AssignUnits(value); })));
+        AddDispose(_ctx.onTriggerEnemy->SubscribeWithSkip([this](const bool& value) { AssignUnits(value); }));
     if (_ctx.onDead)
-        _subscriptions.push_back(
-            AddDispose(_ctx.onDead->SubscribeWithSkip([this](const UnitPtr& unit) { OnUnitDead(unit); })));
+        AddDispose(_ctx.onDead->SubscribeWithSkip([this](const UnitPtr& unit) { OnUnitDead(unit); }));
     if (_ctx.onChangeRangeType)
-        _subscriptions.push_back(AddDispose(
-            _ctx.onChangeRangeType->SubscribeWithSkip([this](const UnitPtr& unit) { MoveToNextZone(unit); })));
+        AddDispose(_ctx.onChangeRangeType->SubscribeWithSkip([this](const UnitPtr& unit) { MoveToNextZone(unit); }));
 }
 
 void Commander::InitializeShootingPoints() {

@@ -73,7 +73,6 @@ public:
     static constexpr float kOnSpawnDistance = 0.5f;
 
     explicit Commander(Ctx ctx);
-    ~Commander() override;
 
     void SetUnits(std::shared_ptr<UnitList> units) { _units = std::move(units); }
 
@@ -119,6 +118,4 @@ private:
     std::shared_ptr<UnitList> _units;
     UnitList _unitsForClear;
     std::set<UnitPtr> _assignedUnits;
-    // Also stopped when the commander is dropped without being disposed.
-    std::vector<engine::DisposablePtr> _subscriptions;
 };

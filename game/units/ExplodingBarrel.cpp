@@ -25,7 +25,7 @@ void ExplodingBarrel::Subscribe() {
     DamageObservable* hitBox = _damageObservable.get();
     if (!hitBox) return;
     _hitSubscription = hitBox->OnDamageTaken().Subscribe([this](const DamageContext& ctx) { TakeDamage(ctx); });
-    _disposables.push_back(_hitSubscription);
+    _disposables->Add(_hitSubscription);
 }
 
 void ExplodingBarrel::OnEnable() { _isExploded = false; }
@@ -33,7 +33,7 @@ void ExplodingBarrel::OnEnable() { _isExploded = false; }
 void ExplodingBarrel::StartExplode() {
     if (_countdown || _isExploded) return;
     _countdown = ReactiveExtensions::DelayedCall(_delay, [this] { Explode(); });
-    if (_countdown) _disposables.push_back(_countdown);
+    if (_countdown) _disposables->Add(_countdown);
 }
 
 void ExplodingBarrel::Explode() {
@@ -74,7 +74,7 @@ void ExplodingBarrel::AreaDamage() {
     _cleanupScheduled = true;
     engine::Ref<engine::GameObject> self(&gameObject());
     auto cleanup = ReactiveExtensions::DelayedCall(_delay + kDestroyAfterDelay, [self] { engine::Destroy(self); });
-    if (cleanup) _disposables.push_back(std::move(cleanup));
+    if (cleanup) _disposables->Add(std::move(cleanup));
 }
 
 int ExplodingBarrel::HitBodiesInRange(const engine::Vector3& center, float radius, int layerMask,
@@ -99,10 +99,7 @@ int ExplodingBarrel::HitBodiesInRange(const engine::Vector3& center, float radiu
 }
 
 void ExplodingBarrel::DisposeAll() {
-    auto disposables = std::move(_disposables);
-    _disposables.clear();
-    for (auto& d : disposables)
-        if (d) d->Dispose();
+    _disposables->Clear();
     _hitSubscription = nullptr;
     _countdown = nullptr;
 }

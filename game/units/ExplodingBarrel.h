@@ -75,7 +75,9 @@ public:
     // Set by Init.
     engine::Ref<DamageObservable> _player;               // the target hit box
     engine::Ref<DamageObservable> _enemy;                // the carrier's own hit box
-    std::vector<engine::DisposablePtr> _disposables;
+    // Released by the engine with the component, awoken or not; cleared by a second Init.
+    std::shared_ptr<engine::CompositeDisposable> _disposables =
+        DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
     bool _isExploded = false;
     DamageContext _damageContext;                        // the direct hit
 

@@ -9,9 +9,9 @@ void HealthInfo::Init(std::shared_ptr<engine::ReactiveProperty<float>> health) {
     // The property may outlive this component; the handle is disposed on disable and destruction,
     // and the weak check covers a notification racing the end-of-frame free.
     engine::Ref<HealthInfo> self(this);
-    _unsubscriber = _healthProperty->Subscribe([self](const float& value) {
+    _unsubscriber = DisposeOnDestroy(_healthProperty->Subscribe([self](const float& value) {
         if (HealthInfo* info = self.get()) info->Health = value;
-    });
+    }));
 }
 
 void HealthInfo::OnDisable() { Unsubscribe(); }

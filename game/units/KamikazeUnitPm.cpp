@@ -74,7 +74,6 @@ void KamikazeUnitPm::UpdateMove() {
     if (!_hadStrategyLoop && _health->Value() > 0.0f && !_isDead) {
         _hadStrategyLoop = true;
         StartStrategyLoop();
-        AddDispose(_strategyDisposable);
     }
 }
 

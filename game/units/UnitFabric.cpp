@@ -57,11 +57,6 @@ bool UnitFabric::ExactLess::operator()(const Vector3& a, const Vector3& b) const
 
 UnitFabric::UnitFabric(Ctx ctx) : _ctx(std::move(ctx)) {}
 
-UnitFabric::~UnitFabric() {
-    for (auto& handle : _subscriptions)
-        if (handle) handle->Dispose();
-}
-
 void UnitFabric::Construct(std::shared_ptr<const UnitPresetCollection> unitPresetCollection,
                            std::shared_ptr<const StrategyPresetCollection> /*strategyPresetCollection*/,
                            std::shared_ptr<const WeaponPresetCollection> /*weaponPresetCollection*/) {
@@ -77,11 +72,9 @@ void UnitFabric::Init() {
     if (_ctx.showHideBackground) _ctx.showHideBackground->Notify(false);
 
     // Plain objects get no engine hooks; the handles stop the callbacks when the spawner goes.
-    _subscriptions.push_back(AddDispose(ReactiveExtensions::StartUpdate([this] { SpawnStep(); })));
-    _subscriptions.push_back(AddDispose(ReactiveExtensions::StartFixedUpdate([this] { ++_spawnCounter; })));
-    if (_ctx.onDead)
-        _subscriptions.push_back(
-            AddDispose(_ctx.onDead->SubscribeWithSkip([this](const UnitPtr& unit) { OnUnitDead(unit); })));
+    AddDispose(ReactiveExtensions::StartUpdate([this] { SpawnStep(); }));
+    AddDispose(ReactiveExtensions::StartFixedUpdate([this] { ++_spawnCounter; }));
+    if (_ctx.onDead) AddDispose(_ctx.onDead->SubscribeWithSkip([this](const UnitPtr& unit) { OnUnitDead(unit); }));
 }
 
 void UnitFabric::AddSpawnerProcess(SpawnerProcess process) {

@@ -98,7 +98,6 @@ public:
     static constexpr int MaxSpawnsPerFrame = 1;
 
     explicit UnitFabric(Ctx ctx);
-    ~UnitFabric() override;
 
     // Injection: keeps the unit presets and starts the spawner. Once.
     void Construct(std::shared_ptr<const UnitPresetCollection> unitPresetCollection,
@@ -162,7 +161,4 @@ private:
     int _spawnCounter = 0;
     int _lastSpawnCounter = 0;
     bool _started = false;
-    // The frame, physics-step and death subscriptions, also stopped when the spawner is dropped
-    // without being disposed.
-    std::vector<engine::DisposablePtr> _subscriptions;
 };

@@ -11,9 +11,9 @@ void PointBarController::Init(std::shared_ptr<engine::ReactiveProperty<float>> h
     if (!_health) return;
     // The property belongs to the unit model, which may outlive this bar.
     engine::Ref<PointBarController> self(this);
-    _subscription = _health->Subscribe([self](const float& value) {
+    _subscription = DisposeOnDestroy(_health->Subscribe([self](const float& value) {
         if (PointBarController* bar = self.get()) bar->_currentValue = value;
-    });
+    }));
 }
 
 float PointBarController::Fill() const {

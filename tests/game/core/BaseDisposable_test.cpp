@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -38,7 +39,11 @@ public:
 
 class ThrowingChild : public engine::IDisposable {
 public:
-    void Dispose() override { throw std::runtime_error("child failed"); }
+    explicit ThrowingChild(std::function<void()> fail) : fail_(std::move(fail)) {}
+    void Dispose() override { fail_(); }
+
+private:
+    std::function<void()> fail_;
 };
 
 class ThrowingOwner : public BaseDisposable {
@@ -172,19 +177,123 @@ TEST_F(BaseDisposableTest, NoneIsIgnoredAndCreatesNoList) {
 
 TEST_F(BaseDisposableTest, LaterDisposeCallsRunOnlyTheHookAgain) {
     auto owner = NewProbe("owner");
-    owner->AddDispose(NewProbe("A"));
+    auto early = std::make_shared<Counting>();
+    owner->AddDispose(early);
     owner->Dispose();
     j.clear();
 
-    // A disposed owner still takes children, but the child walk never runs again.
-    auto late = std::make_shared<Counting>();
-    owner->AddDispose(late);
     owner->Dispose();
     owner->Dispose();
 
     EXPECT_EQ(j, (Journal{"owner", "owner"}));
-    EXPECT_EQ(late->count, 0);
-    EXPECT_EQ(owner->disposables()->size(), 1u);
+    EXPECT_EQ(early->count, 1) << "the child walk runs on the first call only";
+}
+
+TEST_F(BaseDisposableTest, AChildAddedAfterDisposeIsDisposedAtOnce) {
+    auto owner = NewProbe("owner");
+    owner->Dispose();
+
+    auto late = std::make_shared<Counting>();
+    EXPECT_EQ(owner->AddDispose(late), late);
+    EXPECT_EQ(late->count, 1);
+    EXPECT_TRUE(owner->disposables().value_or(std::vector<engine::DisposablePtr>{}).empty()) << "nothing is kept";
+
+    // The usual shape: a late subscription whose callback points at the owner. Once the owner's
+    // memory is gone the signal must not reach it.
+    ReactiveEvent<> signal;
+    int calls = 0;
+    Probe* raw = owner.get();
+    owner->AddDispose(signal.SubscribeWithSkip([raw, &calls] { calls += raw->isDisposed() ? 1 : 2; }));
+    owner.reset();
+    Frames(1);
+    signal.Notify();
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(BaseDisposableTest, AChildRegisteredDuringTheWalkIsDisposedToo) {
+    // Registers a fresh child with its owner while it is being disposed.
+    struct Registering : engine::IDisposable {
+        BaseDisposable* owner = nullptr;
+        std::shared_ptr<Counting> registered = std::make_shared<Counting>();
+        void Dispose() override { owner->AddDispose(registered); }
+    };
+    auto owner = NewProbe("owner");
+    auto registering = std::make_shared<Registering>();
+    registering->owner = owner.get();
+    owner->AddDispose(NewProbe("A"));
+    owner->AddDispose(registering);
+
+    owner->Dispose();
+
+    EXPECT_EQ(registering->registered->count, 1);
+    EXPECT_EQ(j, (Journal{"A", "owner"}));
+    EXPECT_TRUE(owner->disposables()->empty());
+}
+
+TEST_F(BaseDisposableTest, AThrowingChildDoesNotStopTheWalk) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        std::string expectedLine;
+    };
+    const Case cases[] = {
+        {"standard", [] { throw std::runtime_error("child failed"); },
+         "Exception when disposing ThrowingChild: std::runtime_error: child failed"},
+        {"other", [] { throw 7; }, "Exception when disposing ThrowingChild: unknown exception"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        j.clear();
+        auto owner = NewProbe("owner");
+        auto first = std::make_shared<Counting>();
+        owner->AddDispose(first);
+        // A sibling whose callback points at the owner: left undisposed, it would reach freed memory.
+        ReactiveEvent<> signal;
+        int calls = 0;
+        Probe* raw = owner.get();
+        owner->AddDispose(signal.SubscribeWithSkip([raw, &calls] { calls += raw->isDisposed() ? 1 : 2; }));
+        owner->AddDispose(std::make_shared<ThrowingChild>(c.fail));
+        owner->AddDispose(NewProbe("C"));
+        auto& go = owner->AddObject(NewObject("target"));
+
+        EXPECT_NO_THROW(owner->Dispose());
+
+        EXPECT_EQ(first->count, 1) << "every child is disposed";
+        EXPECT_EQ(j, (Journal{"C", "owner"})) << "the owner's hook runs after the walk";
+        EXPECT_TRUE(owner->disposables()->empty());
+        EXPECT_TRUE(go.IsMarkedForDestroy()) << "the scene-object pass runs";
+        EXPECT_EQ(log_.Count(engine::LogLevel::Error), 1);
+        EXPECT_TRUE(log_.Contains(c.expectedLine));
+
+        owner.reset();
+        Frames(1);
+        signal.Notify();
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(j, (Journal{"C", "owner", "target"}));
+    }
+}
+
+TEST_F(BaseDisposableTest, AnOwnerDroppedUndisposedDisposesWhatItHolds) {
+    auto owner = NewProbe("owner");
+    auto child = NewProbe("child");
+    auto counting = std::make_shared<Counting>();
+    ReactiveEvent<> signal;
+    int calls = 0;
+    Probe* raw = owner.get();
+    owner->AddDispose(signal.SubscribeWithSkip([raw, &calls] { calls += raw->isDisposed() ? 1 : 2; }));
+    owner->AddDispose(counting);
+    owner->AddDispose(std::make_shared<ThrowingChild>([] { throw std::runtime_error("child failed"); }));
+    owner->AddDispose(child);
+
+    EXPECT_NO_THROW(owner.reset());
+
+    EXPECT_EQ(counting->count, 1);
+    EXPECT_TRUE(child->isDisposed());
+    EXPECT_EQ(j, (Journal{"child"})) << "children only: the owner's own hook cannot run from its destructor";
+    EXPECT_TRUE(log_.Contains("Exception when disposing ThrowingChild: std::runtime_error: child failed"));
+    signal.Notify();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(BaseDisposableTest, AThrowingHookIsLoggedOnceAndDisposalGoesOn) {
@@ -212,32 +321,6 @@ TEST_F(BaseDisposableTest, AThrowingHookIsLoggedOnceAndDisposalGoesOn) {
         EXPECT_NO_THROW(owner->Dispose());
         EXPECT_EQ(log_.Count(engine::LogLevel::Error), 2) << "every Dispose runs the hook, and logs again";
     }
-}
-
-TEST_F(BaseDisposableTest, AThrowingChildCutsTheFirstDisposeShort) {
-    auto owner = NewProbe("owner");
-    auto first = std::make_shared<Counting>();
-    owner->AddDispose(first);
-    owner->AddDispose(std::make_shared<ThrowingChild>());
-    owner->AddDispose(NewProbe("C"));
-    auto& go = owner->AddObject(NewObject("target"));
-
-    EXPECT_THROW(owner->Dispose(), std::runtime_error);
-
-    EXPECT_EQ(j, (Journal{"C"})) << "neither the rest of the children nor the owner's hook ran";
-    EXPECT_EQ(first->count, 0);
-    EXPECT_TRUE(owner->isDisposed());
-    EXPECT_EQ(owner->disposables()->size(), 3u) << "the list was not emptied";
-    EXPECT_FALSE(go.IsMarkedForDestroy());
-
-    // The next call no longer walks the children: hook and scene objects only.
-    EXPECT_NO_THROW(owner->Dispose());
-    EXPECT_EQ(j, (Journal{"C", "owner"}));
-    EXPECT_EQ(first->count, 0);
-    EXPECT_TRUE(go.IsMarkedForDestroy());
-
-    Frames(1);
-    EXPECT_EQ(j, (Journal{"C", "owner", "target"}));
 }
 
 TEST_F(BaseDisposableTest, SceneObjectsAreDestroyedAtTheEndOfTheFrameLastFirst) {

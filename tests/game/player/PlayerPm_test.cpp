@@ -798,6 +798,15 @@ TEST_F(PlayerLookPmTest, TheFirstFingersVerticalDragTurnsTheLookWithinAQuarterTu
     look->Dispose();
 }
 
+TEST_F(PlayerLookPmTest, DroppedWithoutDisposeItStopsLooking) {
+    auto sensitivity = std::make_shared<engine::ReactiveProperty<float>>(3.0f);
+    auto look = std::make_shared<PlayerLookPm>(PlayerLookPm::Ctx{sensitivity});
+    look.reset();
+    Drag(64.0f);
+    Frames(2);  // its physics-step look must not run on freed memory
+    EXPECT_FLOAT_EQ(sensitivity->Value(), 1.0f);
+}
+
 TEST_F(PlayerLookPmTest, ADragIsMeasuredAgainstTheScreensDensity) {
     struct Case {
         float dpi;

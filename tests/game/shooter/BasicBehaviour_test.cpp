@@ -98,6 +98,15 @@ protected:
     BasicBehaviour* manager_ = nullptr;
 };
 
+TEST_F(BehaviourTest, ABehaviourOutlivingItsManagerReadsItAsGone) {
+    auto& a = Add("a", false);
+    Frame();
+    ASSERT_EQ(a.behaviourManager.get(), manager_);
+    engine::Destroy(manager_);
+    Frame();
+    EXPECT_FALSE(a.behaviourManager) << "a handle, not a pointer into freed memory";
+}
+
 TEST_F(BehaviourTest, EachBehaviourClassHasOneFixedPositiveCode) {
     auto& a = Add("a");
     auto& a2 = Add("a2");
@@ -106,7 +115,7 @@ TEST_F(BehaviourTest, EachBehaviourClassHasOneFixedPositiveCode) {
     EXPECT_NE(a.GetBehaviourCode(), b.GetBehaviourCode());
     EXPECT_GT(a.GetBehaviourCode(), 0);
     EXPECT_GT(b.GetBehaviourCode(), 0);
-    EXPECT_EQ(a.behaviourManager, manager_);
+    EXPECT_EQ(a.behaviourManager.get(), manager_);
     EXPECT_EQ(a.speedFloat, engine::Animator::StringToHash("Speed"));
     EXPECT_TRUE(a.AllowSprint());
 }
