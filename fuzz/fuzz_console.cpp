@@ -3,7 +3,6 @@
 // one that replaces itself and one that removes itself while running). Echo answers its argument,
 // so the number parser is checked against the plain rule: an optional sign, then decimal digits, in
 // the range of an int. Seeds: fuzz/seeds/console.
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -26,8 +25,12 @@ std::optional<int> PlainInt(std::string_view token) {
     if (digits.empty()) return std::nullopt;
     for (char c : digits)
         if (c < '0' || c > '9') return std::nullopt;
-    if (digits.size() > 12) return std::nullopt;  // far beyond an int either way
-    const long long value = std::stoll(std::string(token));
+    const bool negative = token.front() == '-';
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    if (digits.size() > 10) return std::nullopt;  // beyond an int either way
+    long long value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    if (negative) value = -value;
     if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
     return static_cast<int>(value);
 }
