@@ -289,9 +289,9 @@ void Animator::Dispatch(const AnimationEvent& event) {
         return;
     }
     const std::string where = fmt::format("the animation event '{}'", event.functionName);
-    for (auto& [component, handler] : calls) {
-        if (component->IsDestroyed()) continue;
-        Guarded(where, [&] { handler(event); });
+    for (auto& call : calls) {
+        if (call.first->IsDestroyed()) continue;
+        Guarded(where, [&] { call.second(event); });
     }
 }
 

@@ -50,14 +50,8 @@ fs::path ExecutableDir() {
 }
 
 fs::path SourceDataDir() {
-#ifdef SHOOTER_SOURCE_DATA_DIR
+    // The build names it (see CMakeLists.txt).
     return fs::path(SHOOTER_SOURCE_DATA_DIR);
-#else
-    // This file is engine/data/DataFolder.cpp; the build passes it by absolute path.
-    const fs::path self(__FILE__);
-    if (!self.is_absolute()) return {};
-    return self.parent_path().parent_path().parent_path() / "data";
-#endif
 }
 
 }  // namespace

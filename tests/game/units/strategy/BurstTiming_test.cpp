@@ -13,8 +13,6 @@ using S = StrategyType;
 
 namespace {
 
-constexpr double kDt = unit_test::StepTest::kDt;
-
 class BurstStepTest : public unit_test::StepTest {};
 
 UnitStrategy Burst(S type, float missChance = 0.0f) {

@@ -22,8 +22,6 @@ using S = StrategyType;
 
 namespace {
 
-constexpr double kDt = unit_test::StepTest::kDt;
-
 class StepsTest : public unit_test::StepTest {
 protected:
     // Calls until the step reports done; -1 when it never does within maxCalls.
