@@ -78,11 +78,12 @@ void SceneManager::EmptyScenes(std::initializer_list<Scene*> scenes) {
         for (Scene* scene : scenes) {
             if (scene->objects().empty()) continue;
             any = true;
-            for (GameObject* root : scene->GetRootGameObjects()) engine_.DestroyNow(*root);
-            // Whatever is not under a root of this scene (a child of another scene's object).
-            std::vector<Ref<GameObject>> rest;
-            for (const auto& object : scene->objects()) rest.emplace_back(object.get());
-            for (auto& ref : rest)
+            // What this round found; roots first (children go with them), then anything not under a
+            // root of this scene (a child of another scene's object).
+            std::vector<Ref<GameObject>> found;
+            for (GameObject* root : scene->GetRootGameObjects()) found.emplace_back(root);
+            for (const auto& object : scene->objects()) found.emplace_back(object.get());
+            for (auto& ref : found)
                 if (GameObject* go = ref.get()) engine_.DestroyNow(*go);
         }
         if (!any) return;
