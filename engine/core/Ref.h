@@ -46,7 +46,12 @@ public:
         weak_.reset();
     }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    // Identity: the same target, alive or not. Two handles to different destroyed objects differ, and
+    // the owner check keeps a new object at a freed address from matching an old handle.
+    friend bool operator==(const Ref& a, const Ref& b) {
+        return a.ptr_ == b.ptr_ && !a.weak_.owner_before(b.weak_) && !b.weak_.owner_before(a.weak_);
+    }
+    // Liveness: a destroyed target compares equal to nullptr.
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
