@@ -101,7 +101,6 @@ private:
     void SetFloat(const char* key, float value);
     void SetCapsule(float centreY, float height);
     void RegisterConsoleCommands();
-    void UnregisterConsoleCommands();
     void HitPlayer(float damage);
     void Drop(engine::DisposablePtr& callback);
 
