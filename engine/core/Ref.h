@@ -22,7 +22,7 @@ public:
     Ref(T& p) : Ref(&p) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref<U>& other) : ptr_(other.ptr_), weak_(other.weak_) {}  // a dead handle stays itself
 
     // Null when never set, when the target is destroyed, or when it was never owned by a scene.
     T* get() const {
@@ -55,6 +55,9 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
+    template <class U>
+    friend class Ref;
+
     T* Checked() const {
         T* p = get();
         if (!p) throw NullReferenceError(ptr_ ? "the object has been destroyed" : "the reference is not set");

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
+#include "engine/core/Transform.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -23,9 +24,13 @@ TEST_F(RefTest, EqualityIsIdentityAndNullptrIsLiveness) {
     EXPECT_NE(a, b);
     EXPECT_FALSE(a == nullptr);
 
+    const Ref<Transform> aTransform = a->transform();
+    const Ref<Component> aAsComponent = aTransform;
+
     Destroy(*a);
     Destroy(*b);
     Frames(1);
+    EXPECT_EQ(Ref<Component>(aTransform), aAsComponent) << "a dead handle converts to itself";
     ASSERT_FALSE(a);
     ASSERT_FALSE(b);
     EXPECT_NE(a, b) << "two different dead handles";
