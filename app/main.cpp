@@ -7,14 +7,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <deque>
-#include <iostream>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "engine/console/ConsoleFeed.h"
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
@@ -31,27 +29,6 @@ namespace {
 std::atomic<bool> stopRequested{false};
 void OnSignal(int) { stopRequested = true; }
 
-// Lines typed on stdin, handed to the debug console between frames.
-class ConsoleFeed {
-public:
-    void Start() {
-        std::thread([this] {
-            std::string line;
-            while (std::getline(std::cin, line)) {
-                std::lock_guard lock(mutex_);
-                lines_.push_back(line);
-            }
-        }).detach();
-    }
-    std::deque<std::string> Take() {
-        std::lock_guard lock(mutex_);
-        return std::exchange(lines_, {});
-    }
-
-private:
-    std::mutex mutex_;
-    std::deque<std::string> lines_;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +93,8 @@ int main(int argc, char** argv) {
     fmt::print("data: {}\n", engine.data().root().string());
     fmt::print("sdk logs: {}\n", sdks.analytics.log().file().parent_path().string());
 
-    ConsoleFeed feed;
+    // Joined when main returns, before the engine goes.
+    engine::ConsoleFeed feed(0);
     if (console) feed.Start();
 
     const double frameSeconds = 1.0 / fixedFps;
@@ -126,8 +104,10 @@ int main(int argc, char** argv) {
     long long frame = 0;
     int announcedScene = -2;
     while (!stopRequested && (!frames || frame < *frames)) {
+        // Typed lines run in the first step of the coming frame, with the other input events.
         if (console)
-            for (const std::string& line : feed.Take()) fmt::print("> {}\n{}\n", line, engine.console().Execute(line));
+            feed.QueueInto(engine.input(), engine.console(),
+                           [](const std::string& line, const std::string& result) { fmt::print("> {}\n{}\n", line, result); });
         engine.Step(frameSeconds);
         ++frame;
         const int active = engine.scenes().GetActiveScene().buildIndex();

@@ -42,17 +42,33 @@ std::string ArgCountText(int n) {
 
 }  // namespace
 
-void DebugConsole::RegisterBody(std::string name, std::string help, int argCount, bool returnsValue, Body body) {
+DebugConsole::DebugConsole() : self_(std::make_shared<DebugConsole*>(this)) {}
+DebugConsole::~DebugConsole() = default;
+
+DisposablePtr DebugConsole::RegisterBody(std::string name, std::string help, int argCount, bool returnsValue,
+                                         Body body) {
     auto command = std::make_shared<Command>(Command{{std::move(name), std::move(help), argCount, returnsValue},
                                                       std::move(body)});
+    // The handle knows this registration only: once replaced, it finds nothing to remove.
+    auto handle = MakeDisposable([console = std::weak_ptr<DebugConsole*>(self_),
+                                  registered = std::weak_ptr<Command>(command)] {
+        auto self = console.lock();
+        auto target = registered.lock();
+        if (self && target) (*self)->Remove(target.get());
+    });
     for (auto& existing : commands_) {
         if (existing->info.name == command->info.name) {
             // A command being run holds its own reference, so replacing it from inside itself is safe.
             existing = std::move(command);
-            return;
+            return handle;
         }
     }
     commands_.push_back(std::move(command));
+    return handle;
+}
+
+void DebugConsole::Remove(const Command* command) {
+    std::erase_if(commands_, [&](const auto& c) { return c.get() == command; });
 }
 
 bool DebugConsole::Unregister(std::string_view name) {

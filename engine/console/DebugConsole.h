@@ -1,7 +1,11 @@
 #pragma once
 // Developer commands by name: "AddSoft 500" runs the command registered as AddSoft with one integer
 // argument. A command takes 0, 1 or 2 ints and may return an int, which becomes the result text.
-// Fed a line at a time from stdin or the window's console; tests call Execute directly.
+// Fed a line at a time from stdin (see ConsoleFeed) or the window's console; tests call Execute directly.
+//
+// Register returns the registration's handle: its owner keeps it and disposes it to remove exactly
+// that registration. A later registration of the same name replaces the command, and the earlier
+// handle then removes nothing. Dropping a handle removes nothing either.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,6 +14,8 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/rx/Disposable.h"
 
 namespace engine {
 
@@ -27,11 +33,16 @@ public:
 
     // fn is any callable taking (), (int) or (int, int) and returning void or int. Registering a name
     // again replaces the command and keeps its place in Help().
-    template <class F>
-    void Register(std::string name, std::string help, F fn);
+    DebugConsole();
+    ~DebugConsole();
+    DebugConsole(const DebugConsole&) = delete;
+    DebugConsole& operator=(const DebugConsole&) = delete;
 
-    void RegisterBody(std::string name, std::string help, int argCount, bool returnsValue, Body body);
-    // True when there was such a command.
+    template <class F>
+    DisposablePtr Register(std::string name, std::string help, F fn);
+
+    DisposablePtr RegisterBody(std::string name, std::string help, int argCount, bool returnsValue, Body body);
+    // Removes the command of that name, whoever registered it; true when there was one.
     bool Unregister(std::string_view name);
     bool Has(std::string_view name) const;
 
@@ -52,9 +63,12 @@ private:
     template <int N, class F>
     static decltype(auto) Call(F& fn, std::span<const int> a);
     template <int N, class F>
-    void RegisterWithArity(std::string name, std::string help, F fn);
+    DisposablePtr RegisterWithArity(std::string name, std::string help, F fn);
+    void Remove(const Command* command);
 
     std::vector<std::shared_ptr<Command>> commands_;
+    // Handles reach the console through this, so one that outlives the console does nothing.
+    std::shared_ptr<DebugConsole*> self_;
 };
 
 template <int N, class F>
@@ -65,7 +79,7 @@ decltype(auto) DebugConsole::Call(F& fn, std::span<const int> a) {
 }
 
 template <int N, class F>
-void DebugConsole::RegisterWithArity(std::string name, std::string help, F fn) {
+DisposablePtr DebugConsole::RegisterWithArity(std::string name, std::string help, F fn) {
     using R = decltype(Call<N>(fn, {}));
     static_assert(std::is_void_v<R> || std::is_convertible_v<R, int>, "a console command returns void or an int");
     Body body;
@@ -79,17 +93,17 @@ void DebugConsole::RegisterWithArity(std::string name, std::string help, F fn) {
             return static_cast<int>(Call<N>(fn, a));
         };
     }
-    RegisterBody(std::move(name), std::move(help), N, !std::is_void_v<R>, std::move(body));
+    return RegisterBody(std::move(name), std::move(help), N, !std::is_void_v<R>, std::move(body));
 }
 
 template <class F>
-void DebugConsole::Register(std::string name, std::string help, F fn) {
+DisposablePtr DebugConsole::Register(std::string name, std::string help, F fn) {
     if constexpr (std::is_invocable_v<F&>) {
-        RegisterWithArity<0>(std::move(name), std::move(help), std::move(fn));
+        return RegisterWithArity<0>(std::move(name), std::move(help), std::move(fn));
     } else if constexpr (std::is_invocable_v<F&, int>) {
-        RegisterWithArity<1>(std::move(name), std::move(help), std::move(fn));
+        return RegisterWithArity<1>(std::move(name), std::move(help), std::move(fn));
     } else if constexpr (std::is_invocable_v<F&, int, int>) {
-        RegisterWithArity<2>(std::move(name), std::move(help), std::move(fn));
+        return RegisterWithArity<2>(std::move(name), std::move(help), std::move(fn));
     } else {
         static_assert(sizeof(F) == 0, "a console command takes (), (int) or (int, int)");
     }

@@ -22,7 +22,7 @@ public:
     Ref(T& p) : Ref(&p) {}
     template <class U>
         requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    Ref(const Ref<U>& other) : ptr_(other.ptr_), weak_(other.weak_) {}  // a dead handle stays itself
 
     // Null when never set, when the target is destroyed, or when it was never owned by a scene.
     T* get() const {
@@ -46,10 +46,18 @@ public:
         weak_.reset();
     }
 
-    friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
+    // Identity: the same target, alive or not. Two handles to different destroyed objects differ, and
+    // the owner check keeps a new object at a freed address from matching an old handle.
+    friend bool operator==(const Ref& a, const Ref& b) {
+        return a.ptr_ == b.ptr_ && !a.weak_.owner_before(b.weak_) && !b.weak_.owner_before(a.weak_);
+    }
+    // Liveness: a destroyed target compares equal to nullptr.
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
 private:
+    template <class U>
+    friend class Ref;
+
     T* Checked() const {
         T* p = get();
         if (!p) throw NullReferenceError(ptr_ ? "the object has been destroyed" : "the reference is not set");

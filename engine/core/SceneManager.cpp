@@ -70,17 +70,35 @@ void SceneManager::RunStartupHooks() {
         if (hook.fn) Guarded(fmt::format("the start-up hook {}", hook.name), hook.fn);
 }
 
-namespace {
-void DestroySceneObjects(Engine& engine, Scene& scene) {
-    for (GameObject* root : scene.GetRootGameObjects()) engine.DestroyNow(*root);
+void SceneManager::EmptyScenes(std::initializer_list<Scene*> scenes) {
+    // A destruction hook may create objects in a scene being emptied; they are destroyed in the next
+    // round, hooks and all. The cap stops a hook that creates on every destruction.
+    for (int round = 0; round < kTeardownRounds; ++round) {
+        bool any = false;
+        for (Scene* scene : scenes) {
+            if (scene->objects().empty()) continue;
+            any = true;
+            // What this round found; roots first (children go with them), then anything not under a
+            // root of this scene (a child of another scene's object).
+            std::vector<Ref<GameObject>> found;
+            for (GameObject* root : scene->GetRootGameObjects()) found.emplace_back(root);
+            for (const auto& object : scene->objects()) found.emplace_back(object.get());
+            for (auto& ref : found)
+                if (GameObject* go = ref.get()) engine_.DestroyNow(*go);
+        }
+        if (!any) return;
+    }
+    for (Scene* scene : scenes)
+        if (!scene->objects().empty())
+            Log::Error("Scene {0} still held {1} objects after {2} rounds of teardown; they are dropped without their destruction hooks",
+                       scene->name(), scene->objects().size(), kTeardownRounds);
 }
-}  // namespace
 
 void SceneManager::SwitchTo(int buildIndex, LoadSceneMode mode) {
     // Copies: a builder may register scenes, which would replace the entry it is running from.
     const Entry entry = registry_.at(buildIndex);
 
-    DestroySceneObjects(engine_, *active_);
+    EmptyScenes({active_.get()});
     active_->loaded_ = false;
     engine_.DeferRelease(std::shared_ptr<Scene>(active_.release()));
 
@@ -121,8 +139,7 @@ void SceneManager::CompletePendingLoad() {
 void SceneManager::DestroyAll() {
     pending_.reset();
     async_.clear();
-    DestroySceneObjects(engine_, *active_);
-    DestroySceneObjects(engine_, *persistent_);
+    EmptyScenes({active_.get(), persistent_.get()});
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //   LoadScene       the switch happens at the end of this frame (a later request in the same frame wins)
 //   LoadSceneAsync  the switch happens at the end of a later frame, and only while the operation allows
 //                   activation; requests queue and complete one per frame, in request order
-// A switch destroys the old scene's objects (their destruction hooks run), builds the new scene from
+// A switch destroys the old scene's objects (their destruction hooks run; what those hooks create in
+// the old scene is destroyed as well, hooks and all), builds the new scene from
 // its registered builder (the new objects wake once all are built), then raises sceneLoaded with the
 // new scene. A direct load due in the same frame as an asynchronous one lands first.
 //
@@ -15,6 +16,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,6 +77,9 @@ private:
 
 class SceneManager {
 public:
+    // Rounds of teardown for objects that destruction hooks create in a scene being emptied.
+    static constexpr int kTeardownRounds = 16;
+
     explicit SceneManager(Engine& engine);
     ~SceneManager();
     SceneManager(const SceneManager&) = delete;
@@ -116,6 +121,8 @@ private:
         std::function<void()> fn;
     };
 
+    // Destroys the scenes' objects until none is left, at most kTeardownRounds times.
+    void EmptyScenes(std::initializer_list<Scene*> scenes);
     void SwitchTo(int buildIndex, LoadSceneMode mode);
     void AdvanceAsync();
     void RunStartupHooks();

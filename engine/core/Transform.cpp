@@ -158,16 +158,28 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
-    const auto& siblings = parent_->children_;
-    return static_cast<int>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+    // Counted as GetChild counts: siblings marked for destruction are skipped.
+    int index = 0;
+    for (const Transform* sibling : parent_->children_) {
+        if (sibling == this) break;
+        if (!sibling->gameObject().IsMarkedForDestroy()) ++index;
+    }
+    return index;
 }
 
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
-    index = std::clamp(index, 0, static_cast<int>(siblings.size()));
-    siblings.insert(siblings.begin() + index, this);
+    // The index counts as GetChild does; this goes before the index-th sibling not marked for
+    // destruction, or last.
+    auto at = siblings.begin();
+    for (int seen = 0; at != siblings.end(); ++at) {
+        if ((*at)->gameObject().IsMarkedForDestroy()) continue;
+        if (seen++ == index) break;
+    }
+    if (index <= 0) at = siblings.begin();
+    siblings.insert(at, this);
 }
 
 void Transform::SetAsLastSibling() {

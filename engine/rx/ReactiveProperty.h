@@ -26,6 +26,9 @@ public:
         Publish();
     }
 
+    // Stores without notifying anybody.
+    void SetValueWithoutNotify(const T& value) { value_ = value; }
+
     // After Dispose a subscription calls nothing and returns an empty handle.
     DisposablePtr Subscribe(std::function<void(const T&)> observer) {
         if (disposed_) return EmptyDisposable();

@@ -5,14 +5,20 @@
 
 namespace engine {
 
-void Time::SetTimeScale(float scale) { timeScale_ = std::isfinite(scale) ? std::max(0.0, double(scale)) : 1.0; }
+void Time::SetTimeScale(float scale) {
+    if (std::isnan(scale)) {
+        timeScale_ = 1.0;
+        return;
+    }
+    timeScale_ = std::clamp(double(scale), 0.0, kMaxTimeScale);
+}
 
 void Time::SetFixedDeltaTime(float seconds) {
     fixedDeltaTime_ = std::isfinite(seconds) ? std::max(kMinFixedDeltaTime, double(seconds)) : 0.02;
 }
 
 void Time::BeginFrame(double unscaledSeconds) {
-    if (!std::isfinite(unscaledSeconds) || unscaledSeconds < 0) unscaledSeconds = 0;
+    unscaledSeconds = std::isnan(unscaledSeconds) ? 0.0 : std::clamp(unscaledSeconds, 0.0, kMaxFrameSeconds);
     ++frameCount_;
     unscaledDeltaTime_ = unscaledSeconds;
     deltaTime_ = unscaledSeconds * timeScale_;
@@ -23,12 +29,14 @@ void Time::BeginFrame(double unscaledSeconds) {
 }
 
 int Time::FixedStepsDue() {
-    int steps = static_cast<int>(std::floor((accumulator_ + kDueEpsilon) / fixedDeltaTime_));
-    if (steps > kMaxFixedStepsPerFrame) {
+    // Compared as a double: only a count within the cap is ever cast.
+    const double due = std::floor((accumulator_ + kDueEpsilon) / fixedDeltaTime_);
+    if (!(due <= kMaxFixedStepsPerFrame)) {
         // A long stall: run the cap and drop the rest rather than spiral.
         accumulator_ = std::fmod(accumulator_, fixedDeltaTime_);
         return kMaxFixedStepsPerFrame;
     }
+    const int steps = static_cast<int>(due);
     accumulator_ -= steps * fixedDeltaTime_;
     if (accumulator_ < 0) accumulator_ = 0;
     return std::max(steps, 0);

@@ -14,6 +14,10 @@
 // engine::SubscriberList: a Notify walks the subscribers present when it began; one disposed during
 // the walk is not called.
 //
+// An event that carries a shared object (a unit, say) holds it only while its Notify runs: afterwards
+// its current value is empty again, so a signal never keeps alive what it announced (a dead unit). Its
+// replay is of that current value, as above; values that are not shared objects are held as they are.
+//
 // After Dispose, Notify still stores its value but calls nobody, and a new subscription of any kind
 // calls nothing and returns an empty handle.
 //
@@ -23,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 
 #include "engine/rx/Disposable.h"
@@ -45,6 +50,22 @@ class ReactiveEvent;
 
 namespace reactive_event_detail {
 
+template <class T1, class T2>
+struct Entry2;
+template <class T1, class T2, class T3>
+struct Entry3;
+
+// Values that would keep an object alive while held.
+template <class V>
+struct HoldsObject : std::false_type {};
+template <class U>
+struct HoldsObject<std::shared_ptr<U>> : std::true_type {};
+template <class T1, class T2>
+struct HoldsObject<Entry2<T1, T2>> : std::bool_constant<HoldsObject<T1>::value || HoldsObject<T2>::value> {};
+template <class T1, class T2, class T3>
+struct HoldsObject<Entry3<T1, T2, T3>>
+    : std::bool_constant<HoldsObject<T1>::value || HoldsObject<T2>::value || HoldsObject<T3>::value> {};
+
 // The held value and its subscribers: a replaying value notified by force.
 template <class V>
 class Store {
@@ -56,7 +77,18 @@ public:
 
     const V& Value() const { return _property.Value(); }
     bool isDisposed() const { return _property.isDisposed(); }
-    void Notify(const V& value) { _property.SetValueAndForceNotify(value); }
+    void Notify(const V& value) {
+        if constexpr (HoldsObject<V>::value) {
+            // Emptied on the way out, also when a subscriber throws.
+            struct Release {
+                engine::ReactiveProperty<V>& property;
+                ~Release() { property.SetValueWithoutNotify(V{}); }
+            } release{_property};
+            _property.SetValueAndForceNotify(value);
+        } else {
+            _property.SetValueAndForceNotify(value);
+        }
+    }
     void Dispose() { _property.Dispose(); }
 
     engine::DisposablePtr Subscribe(Fn fn) {

@@ -29,10 +29,6 @@ namespace {
 constexpr const char* kKillCommand = "Kill";
 constexpr const char* kTakeDamageCommand = "PlayerTakeDmg";
 
-// The model whose console commands are registered, compared only, never followed: a model removes
-// the commands on disposal only while they are still its own, not a later model's.
-const PlayerPm* g_consoleOwner = nullptr;
-
 engine::Engine& CurrentEngine() { return engine::Engine::Current(); }
 
 // Direction to a point; none when it is (almost) there.
@@ -141,26 +137,14 @@ const BaseWaypoint* PlayerPm::CurrentWaypoint() const {
 
 void PlayerPm::RegisterConsoleCommands() {
     engine::DebugConsole& console = CurrentEngine().console();
-    // The commands outlive nothing: disposal removes them, and a disposed model ignores them.
-    console.Register(kKillCommand, "Kill player, lose level", [this] {
+    // This model owns the handles, so the commands never outlive it; each handle removes only its own
+    // registration, never a later model's.
+    AddDispose(console.Register(kKillCommand, "Kill player, lose level", [this] {
         if (!isDisposed()) HitPlayer(_ctx.preset->Health());
-    });
-    console.Register(kTakeDamageCommand, "Player take damage", [this](int v) {
+    }));
+    AddDispose(console.Register(kTakeDamageCommand, "Player take damage", [this](int v) {
         if (!isDisposed()) HitPlayer(static_cast<float>(v));
-    });
-    g_consoleOwner = this;
-    // A child, so that a model dropped without Dispose removes them too. It compares the address
-    // only and never follows it.
-    AddDispose(engine::MakeDisposable([self = static_cast<const PlayerPm*>(this)] { UnregisterConsoleCommands(self); }));
-}
-
-void PlayerPm::UnregisterConsoleCommands(const PlayerPm* owner) {
-    if (g_consoleOwner != owner) return;
-    g_consoleOwner = nullptr;
-    if (engine::Engine* engine = engine::Engine::TryCurrent()) {
-        engine->console().Unregister(kKillCommand);
-        engine->console().Unregister(kTakeDamageCommand);
-    }
+    }));
 }
 
 // Through the hit box, so the difficulty's coefficient and the model's own rules apply.

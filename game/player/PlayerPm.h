@@ -97,7 +97,6 @@ private:
     void SetFloat(const char* key, float value);
     void SetCapsule(float centreY, float height);
     void RegisterConsoleCommands();
-    static void UnregisterConsoleCommands(const PlayerPm* owner);
     void HitPlayer(float damage);
 
     float _dir = 1.0f;

@@ -15,19 +15,7 @@
 
 namespace {
 
-// The UserData whose debug commands are registered now: a second one replaces them, and only the
-// current owner takes them away again when it is disposed.
-std::weak_ptr<UserData> g_commandOwner;
-
-constexpr const char* kCommandNames[] = {"SetLvl",   "InfoLevel", "InfoRewardIndex", "InfoItems",
-                                         "AddItem",  "SetItem",   "InfoSoft"};
-
 int Key(ItemIds id) { return static_cast<int>(id); }
-
-template <class A, class B>
-bool SameOwner(const std::weak_ptr<A>& a, const std::weak_ptr<B>& b) {
-    return !a.owner_before(b) && !b.owner_before(a);
-}
 
 }  // namespace
 
@@ -167,30 +155,24 @@ void UserData::RegisterCommands() {
         return s;
     };
     engine::DebugConsole& console = engine::Engine::Current().console();
-    console.Register("SetLvl", "Set index level", [self](int n) { self()->_ctx.companyLevel->SetValue(n); });
-    console.Register("InfoLevel", "Information index level",
-                     [self] { return self()->_ctx.companyLevel->Value(); });
-    console.Register("InfoRewardIndex", "Information index reward",
-                     [self] { return self()->_ctx.rewardIndex->Value(); });
-    console.Register("InfoItems", "Information items player", [self] {
+    // Each handle removes its own registration only, so a later UserData's commands stay.
+    AddDispose(console.Register("SetLvl", "Set index level",
+                                [self](int n) { self()->_ctx.companyLevel->SetValue(n); }));
+    AddDispose(console.Register("InfoLevel", "Information index level",
+                                [self] { return self()->_ctx.companyLevel->Value(); }));
+    AddDispose(console.Register("InfoRewardIndex", "Information index reward",
+                                [self] { return self()->_ctx.rewardIndex->Value(); }));
+    AddDispose(console.Register("InfoItems", "Information items player", [self] {
         for (const auto& [id, amount] : self()->progressData.itemsData) engine::Log::Info("{0} = {1}", id, amount);
-    });
-    console.Register("AddItem", "Add item player", [self](int id, int amount) {
+    }));
+    AddDispose(console.Register("AddItem", "Add item player", [self](int id, int amount) {
         self()->AddUserAmount(ItemCount(static_cast<ItemIds>(id), amount));
-    });
-    console.Register("SetItem", "Set item player", [self](int id, int amount) {
+    }));
+    AddDispose(console.Register("SetItem", "Set item player", [self](int id, int amount) {
         self()->SetUserAmount(ItemCount(static_cast<ItemIds>(id), amount));
-    });
-    console.Register("InfoSoft", "Information soft currency", [self] { return self()->progressData.softCurrency; });
-    g_commandOwner = weak;
-}
-
-void UserData::OnDispose() {
-    // Runs on every Dispose; the second time there is nothing left to take away.
-    if (g_commandOwner.expired() || !SameOwner(g_commandOwner, weak_from_this())) return;
-    g_commandOwner.reset();
-    if (engine::Engine* engine = engine::Engine::TryCurrent())
-        for (const char* name : kCommandNames) engine->console().Unregister(name);
+    }));
+    AddDispose(console.Register("InfoSoft", "Information soft currency",
+                                [self] { return self()->progressData.softCurrency; }));
 }
 
 // Settings.

@@ -130,7 +130,6 @@ public:
 
 protected:
     explicit UserData(Ctx ctx);
-    void OnDispose() override;
 
 private:
     void Init();

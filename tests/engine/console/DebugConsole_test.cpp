@@ -122,3 +122,29 @@ TEST_F(DebugConsoleTest, ACommandMayReplaceOrRemoveItselfWhileRunning) {
     EXPECT_EQ(console_.Execute("Swap"), "10");
     EXPECT_EQ(console_.Execute("Swap"), "2");
 }
+
+TEST_F(DebugConsoleTest, AHandleRemovesExactlyItsOwnRegistration) {
+    auto first = console_.Register("Kill", "the first owner's", [] { return 1; });
+    auto second = console_.Register("Kill", "a later owner's", [] { return 2; });
+    first->Dispose();
+    EXPECT_EQ(console_.Execute("Kill"), "2") << "the earlier handle leaves the later registration alone";
+
+    auto other = console_.RegisterBody("Other", "", 0, true, [](std::span<const int>) { return 3; });
+    second->Dispose();
+    EXPECT_FALSE(console_.Has("Kill"));
+    EXPECT_TRUE(console_.Has("Other"));
+    EXPECT_TRUE(console_.Has("Double")) << "handles that are only dropped remove nothing";
+
+    other->Dispose();
+    other->Dispose();
+    EXPECT_FALSE(console_.Has("Other"));
+}
+
+TEST(DebugConsoleHandle, OutlivingItsConsoleIsHarmless) {
+    DisposablePtr handle;
+    {
+        DebugConsole console;
+        handle = console.Register("Gone", "", [] {});
+    }
+    EXPECT_NO_THROW(handle->Dispose());
+}

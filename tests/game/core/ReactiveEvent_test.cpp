@@ -358,4 +358,43 @@ TEST(ReactiveEventSubscripe, HandsOverTheWholeEntryAtOnceAndOnEveryNotify) {
     EXPECT_EQ(triple.Value().arg2, "three");
 }
 
+// ---- Events that carry an object ------------------------------------------------------------------
+
+TEST(ReactiveEventCarryingAnObject, DoesNotKeepItAliveAfterTheNotification) {
+    ReactiveEvent<std::shared_ptr<int>> dead;
+    std::vector<int> seen;
+    auto sub = dead.SubscribeWithSkip([&](const std::shared_ptr<int>& unit) {
+        seen.push_back(*unit);
+        EXPECT_EQ(dead.Value(), unit) << "held while the notification runs";
+    });
+    auto unit = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = unit;
+    dead.Notify(unit);
+    unit.reset();
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(dead.Value(), nullptr);
+    EXPECT_EQ(seen, (std::vector<int>{7}));
+
+    std::vector<bool> replayed;
+    auto late = dead.Subscribe([&](const std::shared_ptr<int>& v) { replayed.push_back(v != nullptr); });
+    EXPECT_EQ(replayed, (std::vector<bool>{false})) << "the replay is of the current, empty value";
+}
+
+TEST(ReactiveEventCarryingAnObject, ReleasesItWhenASubscriberThrowsAndInTheMultiValueForms) {
+    ReactiveEvent<std::shared_ptr<int>> dead;
+    auto sub = dead.SubscribeWithSkip([](const std::shared_ptr<int>&) { throw std::runtime_error("boom"); });
+    auto unit = std::make_shared<int>(1);
+    EXPECT_THROW(dead.Notify(unit), std::runtime_error);
+    EXPECT_EQ(dead.Value(), nullptr);
+
+    ReactiveEvent<std::shared_ptr<int>, int> pair;
+    pair.Notify(unit, 2);
+    EXPECT_EQ(pair.Value().arg1, nullptr);
+    EXPECT_EQ(unit.use_count(), 1);
+
+    ReactiveEvent<int> count;
+    count.Notify(5);
+    EXPECT_EQ(count.Value(), 5) << "values that are not objects are still held";
+}
+
 }  // namespace

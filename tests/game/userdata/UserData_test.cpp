@@ -147,7 +147,7 @@ TEST_F(UserDataTest, ASaveReleasedWithoutDisposalLeavesNothingThatCallsIntoIt) {
     Frames(1);
     events_.softCurrency->SetValue(70);
     EXPECT_FALSE(Engine().prefs().HasKey(UserData::ProgressKey));
-    EXPECT_EQ(Run("InfoSoft"), "InfoSoft failed");
+    EXPECT_EQ(Run("InfoSoft"), "unknown command: InfoSoft");  // its commands went with it
     Run("AddItem 3 1");
     EXPECT_FALSE(Engine().prefs().HasKey(UserData::ProgressKey));
 }
