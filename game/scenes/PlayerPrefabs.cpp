@@ -23,8 +23,8 @@
 #include "game/shooter/RigController.h"
 #include "game/shooter/ShootBehaviour.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/units/RigComponent.h"
-#include "game/units/UnitView.h"
+#include "game/shooter/RigComponent.h"
+#include "game/gameplay/UnitView.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "game/shooter/AimController.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/sound/SoundManager.h"
-#include "game/units/HealthInfo.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/HealthInfo.h"
+#include "game/gameplay/UnitView.h"
 
 namespace {
 

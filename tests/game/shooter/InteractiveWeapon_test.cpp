@@ -11,7 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/ShootBehaviour.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "game/units/ExplodingBarrel.h"
 #include "game/units/GrenadeFlyBoss.h"
 #include "game/units/GrenadeProjectile.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;
