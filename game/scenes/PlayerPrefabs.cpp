@@ -14,7 +14,7 @@
 #include "game/player/AimTargetForAnimation.h"
 #include "game/player/GrenadeSkill.h"
 #include "game/player/PlayerController.h"
-#include "game/player/sniper/SniperBullet.h"
+#include "game/shooter/SniperBullet.h"
 #include "game/scenes/PrefabParts.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/shooter/AimBehaviour.h"

@@ -21,7 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/ReactiveEvent.h"
-#include "game/player/PlayerInputActions.h"
+#include "game/shooter/PlayerInputActions.h"
 #include "game/ui/Image.h"
 
 class AimController : public BaseMonobehaviour {

@@ -12,7 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "game/enums/EnumNames.h"
 #include "game/core/ReactiveExtensions.h"
-#include "game/player/sniper/SniperBullet.h"
+#include "game/shooter/SniperBullet.h"
 #include "game/shooter/AimBehaviour.h"
 #include "game/shooter/AimController.h"
 #include "game/shooter/BasicBehaviour.h"

@@ -11,7 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "game/gameplay/DamageObservable.h"
-#include "game/player/sniper/SniperBullet.h"
+#include "game/shooter/SniperBullet.h"
 #include "game/gameplay/HealthInfo.h"
 #include "game/units/Helmet.h"
 #include "game/gameplay/UnitView.h"
