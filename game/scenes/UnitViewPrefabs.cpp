@@ -16,7 +16,7 @@
 #include "game/presets/TemplateNames.h"
 #include "game/scenes/PrefabParts.h"
 #include "game/gameplay/EnemyHealthView.h"
-#include "game/ui/hud/PointBarController.h"
+#include "game/units/PointBarController.h"
 #include "game/gameplay/BillboardSpriteRenderer.h"
 #include "game/units/EnemyRigController.h"
 #include "game/gameplay/HealthInfo.h"

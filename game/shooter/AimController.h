@@ -22,7 +22,7 @@
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/shooter/PlayerInputActions.h"
-#include "game/ui/Image.h"
+#include "engine/ui/Image.h"
 
 class AimController : public BaseMonobehaviour {
 public:
@@ -103,7 +103,7 @@ public:
     float _recoilPower = 1.0f;
     float _adjustedRecoilOffset = 0.0f;
     float _adjustedMaxRecoilDistance = 0.0f;
-    engine::Ref<Image> damageIndicator;
+    engine::Ref<engine::Image> damageIndicator;
     engine::Ref<engine::RectTransform> up;
     engine::Ref<engine::RectTransform> down;
     engine::Ref<engine::RectTransform> left;
