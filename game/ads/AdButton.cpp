@@ -4,7 +4,7 @@
 #include "engine/log/Log.h"
 
 void AdButton::Start() {
-    _buttonImage = engine::Ref<Image>(GetComponent<Image>());
+    _buttonImage = engine::Ref<engine::Image>(GetComponent<engine::Image>());
     _button = engine::Ref<engine::Button>(GetComponent<engine::Button>());
     if (!_button) {
         engine::Log::Error("[Ad button] Please add a Button component!");

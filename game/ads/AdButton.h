@@ -14,7 +14,7 @@
 #include "engine/rx/Disposable.h"
 #include "engine/ui/Button.h"
 #include "game/ads/AbstractAdsManager.h"
-#include "game/ui/Image.h"
+#include "engine/ui/Image.h"
 
 class AdButton : public engine::Component {
 public:
@@ -43,6 +43,6 @@ private:
     void OnClick();
 
     engine::Ref<engine::Button> _button;
-    engine::Ref<Image> _buttonImage;
+    engine::Ref<engine::Image> _buttonImage;
     engine::DisposablePtr _clickConnection;
 };

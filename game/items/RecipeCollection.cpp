@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/Json.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 std::shared_ptr<CraftRecipe> RecipeCollection::GetItem(ItemIds id) const {
     const auto it = std::find_if(_items.begin(), _items.end(),

@@ -1,111 +1,24 @@
 #pragma once
 
-// The level file records, nested in the authoring component that exports them, and the three
-// authoring components of the campaign, boss and sniper scenes.
-//
-// A level file holds one BaseLevelHolder. Members are written in declaration order; a reader takes
-// them in any order, keeps the default for a missing scalar and reads a missing list as empty.
-// Vectors are {x, y, z}, the camera rotation {x, y, z, w}, Euler angles are degrees, enumerations
-// are stored as their numbers.
+// The three authoring components of the campaign, boss and sniper scenes; they export a level file
+// (the records are in game/presets/LevelRecords.h).
 
 #include <string>
-#include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/math/Quaternion.h"
-#include "engine/math/Vector3.h"
 #include "game/core/BaseMonobehaviour.h"
-#include "game/enums/EnemyPointRangeType.h"
-#include "game/enums/InteractiveObjectType.h"
+#include "game/presets/LevelRecords.h"
 
 class BaseLevelBuilder : public BaseMonobehaviour {
 public:
-    // An object placed in the level (explosive barrels).
-    struct BaseInteractiveObject {
-        InteractiveObjectType interactiveType = InteractiveObjectType::ExplosiveBarrel;
-        engine::Vector3 rot;  // Euler degrees
-        engine::Vector3 pos;
-    };
-
-    // A spawn record: where units of a wave appear and which shooting points they may take.
-    struct BaseEnemyPoint {
-        bool sit = false;  // carried; no level manager reads it
-        bool oneTimeSpawn = false;
-        bool onlyKami = false;
-        bool helmet = false;  // carried; no level manager reads it
-        engine::Vector3 spawnPoint;
-        engine::Vector3 exitPoint;  // first walk target of a unit leaving this spawn
-        EnemyPointRangeType rangeType = EnemyPointRangeType::None;
-        // Entries of the waypoint's enemyPositions, in preference order; a boss's flight path.
-        std::vector<engine::Vector3> coverPoints;
-    };
-
-    struct BaseWave {
-        bool isSlowMoActive = false;
-        std::vector<BaseEnemyPoint> enemies;
-        // One unit per entry, each a UniqueTypeUnit number.
-        std::vector<int> idUnitPresets;
-    };
-
-    // One step of the level: the player's cover spot, its waves and the enemies' shooting points.
-    // The six enemy-point lists run in parallel: entry k of each belongs to shooting point k.
-    struct BaseWaypoint {
-        bool needSit = false;
-        bool lowCover = false;
-        bool leftCamera = false;
-        bool leftStand = false;
-        bool noEnemy = false;
-        bool enemiesAttackFirst = false;
-        std::vector<engine::Vector3> enemyPositions;
-        std::vector<EnemyPointRangeType> enemyPositionsType;
-        std::vector<bool> enemyHighCover;
-        std::vector<bool> isLockedCover;  // may be empty: nothing is locked
-        std::vector<bool> enemyStandPositionIsLeft;
-        std::vector<engine::Vector3> enemyStandPositionCover;
-        engine::Vector3 hidePos;
-        engine::Vector3 hideRot;  // Euler degrees
-        engine::Vector3 standPos;
-        // Camera pivot and look limits of the step; only the unused camera-move operation reads them.
-        engine::Vector3 cameraPos;
-        engine::Vector3 cameraRot;
-        float topClamp = 0.0f;
-        float botClamp = 0.0f;
-        float leftClamp = 0.0f;
-        float rightClamp = 0.0f;
-        std::vector<BaseWave> waves;
-        int enemyOnScreen = 0;  // 0 or less means 3
-        std::vector<BaseInteractiveObject> interactiveObjects;
-
-        // How many units the step's commander keeps engaged.
-        int EffectiveEnemyOnScreen() const { return enemyOnScreen <= 0 ? 3 : enemyOnScreen; }
-        // Entry k of isLockedCover, false when the list is shorter (an empty list locks nothing).
-        bool IsLocked(std::size_t k) const { return k < isLockedCover.size() && isLockedCover[k]; }
-    };
-
-    // A unit fighting on the player's side (sniper levels).
-    struct Ally {
-        bool sit = false;
-        bool helmet = false;
-        engine::Vector3 spawnPoint;
-        engine::Vector3 standPoint;
-        std::vector<int> idStrategyPreset;  // carried; nothing reads it
-        int idUnitPreset = 0;                 // UniqueTypeUnit number
-    };
-
-    // The root record of a level file.
-    struct BaseLevelHolder {
-        engine::Vector3 startPositionCamera;
-        engine::Quaternion startRotationCamera;
-        engine::Vector3 spawnPoint;
-        engine::Vector3 spawnRotation;  // Euler degrees
-        bool withoutEnemy = false;
-        std::vector<BaseWaypoint> waypoints;
-        std::vector<Ally> allyPoints;
-    };
+    using BaseInteractiveObject = ::BaseInteractiveObject;
+    using BaseEnemyPoint = ::BaseEnemyPoint;
+    using BaseWave = ::BaseWave;
+    using BaseWaypoint = ::BaseWaypoint;
+    using Ally = ::Ally;
+    using BaseLevelHolder = ::BaseLevelHolder;
 
     // Creation: the authoring rig stays inert while a level is played.
     void Awake() override;
@@ -133,38 +46,3 @@ class SniperLevelBuilder : public BaseLevelBuilder {
 public:
     std::vector<engine::Ref<engine::Transform>> _allyPoints;
 };
-
-using BaseLevelHolder = BaseLevelBuilder::BaseLevelHolder;
-using BaseWaypoint = BaseLevelBuilder::BaseWaypoint;
-using BaseWave = BaseLevelBuilder::BaseWave;
-using BaseEnemyPoint = BaseLevelBuilder::BaseEnemyPoint;
-using BaseInteractiveObject = BaseLevelBuilder::BaseInteractiveObject;
-using Ally = BaseLevelBuilder::Ally;
-
-// Reading (found by engine::Read and engine::ReadDocument). A member of the wrong type throws
-// engine::DataError naming the member path ("waypoints[1].waves[0].idUnitPresets[2]").
-void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseInteractiveObject& out);
-void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseEnemyPoint& out);
-void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseWave& out);
-void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseWaypoint& out);
-void from_json(const nlohmann::json& j, BaseLevelBuilder::Ally& out);
-void from_json(const nlohmann::json& j, BaseLevelBuilder::BaseLevelHolder& out);
-
-// Writing, every member in declaration order (an ordered document keeps that order).
-void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::BaseInteractiveObject& in);
-void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::BaseEnemyPoint& in);
-void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::BaseWave& in);
-void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::BaseWaypoint& in);
-void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::Ally& in);
-void to_json(nlohmann::ordered_json& j, const BaseLevelBuilder::BaseLevelHolder& in);
-
-// A rotation the level may use: x, y, z, w of a quaternion whose length is 1 within a slack that
-// covers seven written digits.
-inline constexpr float kUnitRotationSlack = 1e-3f;
-bool IsUnitRotation(const engine::Quaternion& q);
-
-// A whole level file's text. Throws engine::DataError naming the source and the member, also for a
-// range type outside its enumeration and a rotation that is not a unit quaternion.
-BaseLevelBuilder::BaseLevelHolder ParseLevel(std::string_view text, std::string_view sourceName);
-// The text a level exporter writes: indented by 2, members in declaration order.
-std::string WriteLevel(const BaseLevelBuilder::BaseLevelHolder& level);

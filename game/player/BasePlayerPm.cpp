@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 
 BasePlayerPm::BasePlayerPm(Ctx ctx) : _ctx(std::move(ctx)) {
     _speedMoveToTarget = 3.0f;

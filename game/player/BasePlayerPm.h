@@ -21,7 +21,7 @@
 #include "engine/rx/ReactiveProperty.h"
 #include "game/core/BaseDisposable.h"
 #include "game/core/ReactiveEvent.h"
-#include "game/level/BaseLevelBuilder.h"
+#include "game/presets/LevelRecords.h"
 #include "game/presets/UnitPreset.h"
 
 namespace engine::di {

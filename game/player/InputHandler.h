@@ -24,7 +24,7 @@
 #include "engine/rx/Disposable.h"
 #include "game/core/BaseDisposable.h"
 #include "game/core/ReactiveEvent.h"
-#include "game/player/PlayerInputActions.h"
+#include "game/shooter/PlayerInputActions.h"
 
 class InputHandler : public BaseDisposable {
 public:

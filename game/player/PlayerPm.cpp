@@ -22,7 +22,7 @@
 #include "game/shooter/RigController.h"
 #include "game/shooter/ShootBehaviour.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 
 namespace {
 

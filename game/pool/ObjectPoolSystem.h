@@ -14,7 +14,7 @@
 #include "game/enums/UnitEnums.h"
 #include "game/presets/UnitPreset.h"
 #include "game/presets/UnitPresetCollection.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 
 class ObjectPoolSystem : public BaseDisposable {
 public:

@@ -2,7 +2,7 @@
 
 #include "engine/data/Json.h"
 #include "game/presets/CheckedAccess.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 const BossLevelCollection::Level& BossLevelCollection::At(int index) const {
     return preset_access::At(levels, index, "BossLevelCollection");

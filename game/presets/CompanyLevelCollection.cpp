@@ -3,7 +3,7 @@
 #include "engine/data/Json.h"
 #include "game/presets/CheckedAccess.h"
 #include "game/presets/LevelClamp.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 const CompanyLevelCollection::Level& CompanyLevelCollection::At(int index) const {
     return preset_access::At(levels, index, "CompanyLevelCollection");

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/data/Json.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 std::shared_ptr<DifficultyPresetSO> DifficultyCollection::GetDifficulty(DifficultyType type) const {
     const auto it = std::find_if(difficultyPresets.begin(), difficultyPresets.end(),

@@ -4,7 +4,7 @@
 
 #include "engine/data/Json.h"
 #include "game/presets/CheckedAccess.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 const FarmCollection::Level& FarmCollection::Clamped(int index) const {
     if (levels.empty()) preset_access::ThrowOutOfRange("FarmCollection", index, 0);

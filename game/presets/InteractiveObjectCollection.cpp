@@ -2,7 +2,7 @@
 
 #include "engine/data/Json.h"
 #include "engine/log/Log.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 std::string InteractiveObjectCollection::GetPrefabInteractiveObject(InteractiveObject::InteractiveType type) const {
     for (const auto& object : interactiveObjects)

@@ -1,7 +1,7 @@
 #include "game/presets/ParticleCollection.h"
 
 #include "engine/data/Json.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 std::string ParticleCollection::GetParticlePrefab(ParticleType type) const {
     for (const auto& p : particles)

@@ -2,7 +2,7 @@
 
 #include "engine/data/Json.h"
 #include "game/presets/CheckedAccess.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 const std::vector<ItemCount>& RewardCollection::GetItemRewards(int id) const {
     return preset_access::At(patterns, id, "RewardCollection").rewardItems;

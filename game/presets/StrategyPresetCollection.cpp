@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/data/Json.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 std::shared_ptr<StrategyPresetSO> StrategyPresetCollection::FindPreset(int id) const {
     const auto it = std::find_if(_strategyPreset.begin(), _strategyPreset.end(),

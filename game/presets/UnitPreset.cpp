@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/data/Json.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 #include "game/presets/StrategyPresetCollection.h"
 #include "game/presets/WeaponPresetCollection.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/data/Json.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 namespace {
 

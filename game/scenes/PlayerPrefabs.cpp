@@ -15,7 +15,7 @@
 #include "game/player/AimTargetForAnimation.h"
 #include "game/player/GrenadeSkill.h"
 #include "game/player/PlayerController.h"
-#include "game/player/sniper/SniperBullet.h"
+#include "game/shooter/SniperBullet.h"
 #include "game/scenes/PrefabParts.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/shooter/AimBehaviour.h"
@@ -24,8 +24,8 @@
 #include "game/shooter/RigController.h"
 #include "game/shooter/ShootBehaviour.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/units/RigComponent.h"
-#include "game/units/UnitView.h"
+#include "game/shooter/RigComponent.h"
+#include "game/gameplay/UnitView.h"
 
 namespace {
 

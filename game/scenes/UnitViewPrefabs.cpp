@@ -16,15 +16,15 @@
 #include "game/gameplay/DamageObservable.h"
 #include "game/presets/TemplateNames.h"
 #include "game/scenes/PrefabParts.h"
-#include "game/ui/EnemyHealthView.h"
-#include "game/ui/hud/PointBarController.h"
-#include "game/units/BillboardSpriteRenderer.h"
+#include "game/gameplay/EnemyHealthView.h"
+#include "game/units/PointBarController.h"
+#include "game/gameplay/BillboardSpriteRenderer.h"
 #include "game/units/EnemyRigController.h"
-#include "game/units/HealthInfo.h"
+#include "game/gameplay/HealthInfo.h"
 #include "game/units/Helmet.h"
-#include "game/units/RigComponent.h"
+#include "game/shooter/RigComponent.h"
 #include "game/units/UnitAnimator.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 
 namespace {
 

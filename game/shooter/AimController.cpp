@@ -119,7 +119,7 @@ void AimController::FeedEffect() {
     if (damageTween) damageTween->Kill();
     damageIndicator->SetEnabled(true);
     damageIndicator->color.a = 1.0f;
-    engine::Ref<Image> marker = damageIndicator;
+    engine::Ref<engine::Image> marker = damageIndicator;
     damageTween = engine::DOFade([marker] { return marker ? marker->color.a : 0.0f; },
                                  [marker](const float& a) {
                                      if (marker) marker->color.a = a;

@@ -21,8 +21,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/ReactiveEvent.h"
-#include "game/player/PlayerInputActions.h"
-#include "game/ui/Image.h"
+#include "game/shooter/PlayerInputActions.h"
+#include "engine/ui/Image.h"
 
 class AimController : public BaseMonobehaviour {
 public:
@@ -103,7 +103,7 @@ public:
     float _recoilPower = 1.0f;
     float _adjustedRecoilOffset = 0.0f;
     float _adjustedMaxRecoilDistance = 0.0f;
-    engine::Ref<Image> damageIndicator;
+    engine::Ref<engine::Image> damageIndicator;
     engine::Ref<engine::RectTransform> up;
     engine::Ref<engine::RectTransform> down;
     engine::Ref<engine::RectTransform> left;

@@ -37,7 +37,7 @@ void FollowTarget::Dispose() {
 }
 
 void FollowTarget::Init(engine::Transform* rightFollowTarget, engine::Transform* leftFollowTarget,
-                        const GUIManager::Events& events, std::shared_ptr<ReactiveEvent<bool>> playerAtPoint,
+                        const GUIManagerEvents& events, std::shared_ptr<ReactiveEvent<bool>> playerAtPoint,
                         std::shared_ptr<ReactiveEvent<>> onShot, bool isSniper) {
     if (_disposables->Count() != 0) Dispose();
 

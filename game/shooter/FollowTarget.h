@@ -20,7 +20,7 @@
 #include "engine/rx/ReactiveProperty.h"
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/ReactiveEvent.h"
-#include "game/ui/GUIManager.h"
+#include "game/core/GUIManagerEvents.h"
 
 class FollowTarget : public BaseMonobehaviour {
 public:
@@ -37,7 +37,7 @@ public:
 
     // Drops the subscriptions of an earlier Init first. Starts unpaused (the pause signal's replay
     // toggles the initial pause off) and follows the at-point signal's current value.
-    void Init(engine::Transform* rightFollowTarget, engine::Transform* leftFollowTarget, const GUIManager::Events& events,
+    void Init(engine::Transform* rightFollowTarget, engine::Transform* leftFollowTarget, const GUIManagerEvents& events,
               std::shared_ptr<ReactiveEvent<bool>> playerAtPoint, std::shared_ptr<ReactiveEvent<>> onShot,
               bool isSniper);
 
@@ -72,8 +72,8 @@ public:
     float _smoothTime = 0.1f;
     float _targetPitch = 0.0f;
     float _targetYaw = 0.0f;
-    GUIManager::Events::Signal<> _loseLevel;
-    GUIManager::Events::Signal<> _winLevel;
+    GUIManagerEvents::Signal<> _loseLevel;
+    GUIManagerEvents::Signal<> _winLevel;
     // Released by the engine with the component, awoken or not; cleared by a second Init.
     std::shared_ptr<engine::CompositeDisposable> _disposables =
         DisposeOnDestroy(std::make_shared<engine::CompositeDisposable>());
@@ -85,14 +85,14 @@ public:
     engine::Vector2 _input{};
     float _smoothPitchVelocity = 0.0f;
     float _smoothYawVelocity = 0.0f;
-    GUIManager::Events::Value<float> _zoomSliderValue;
-    GUIManager::Events::Value<float> _sensitivity;
+    GUIManagerEvents::Value<float> _zoomSliderValue;
+    GUIManagerEvents::Value<float> _sensitivity;
     std::shared_ptr<ReactiveEvent<bool>> _playerAtPoint;
     std::shared_ptr<ReactiveEvent<>> _onShot;
     bool _isFirstTouchFrame = false;
     float _rotationSensitivity = 0.0f;
     float _recoilValue = 0.0f;
-    GUIManager::Events _events;
+    GUIManagerEvents _events;
     bool _isPause = true;
     bool _isSniper = false;
     float _recoilPitchAmount = 0.0f;

@@ -19,7 +19,7 @@
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/units/RigComponent.h"
+#include "game/shooter/RigComponent.h"
 
 class RigController : public BaseMonobehaviour {
 public:

@@ -12,13 +12,13 @@
 #include "engine/physics/Physics.h"
 #include "game/enums/EnumNames.h"
 #include "game/core/ReactiveExtensions.h"
-#include "game/player/sniper/SniperBullet.h"
+#include "game/shooter/SniperBullet.h"
 #include "game/shooter/AimBehaviour.h"
 #include "game/shooter/AimController.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/sound/SoundManager.h"
-#include "game/units/HealthInfo.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/HealthInfo.h"
+#include "game/gameplay/UnitView.h"
 
 namespace {
 

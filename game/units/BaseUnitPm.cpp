@@ -15,7 +15,7 @@
 #include "game/shooter/WeaponRig.h"
 #include "game/sound/EnemySoundController.h"
 #include "game/sound/SoundManager.h"
-#include "game/ui/hud/PointBarController.h"
+#include "game/units/PointBarController.h"
 #include "game/units/Helmet.h"
 #include "game/units/strategy/ShotEffects.h"
 #include "game/units/strategy/StrategyFactory.h"

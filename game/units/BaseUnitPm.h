@@ -38,7 +38,7 @@
 #include "game/presets/StrategyPresetSO.h"
 #include "game/presets/UnitPreset.h"
 #include "game/units/EnemyRigController.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "game/units/strategy/IUnitStrategy.h"
 #include "game/weapon/WeaponPresetSO.h"
 

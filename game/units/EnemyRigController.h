@@ -3,7 +3,7 @@
 #include "engine/anim/Rig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/units/RigComponent.h"
+#include "game/shooter/RigComponent.h"
 
 class EnemyRigController : public engine::Component {
 public:

@@ -8,7 +8,7 @@
 
 #include "engine/data/Json.h"
 #include "engine/math/Mathf.h"
-#include "game/presets/PresetJson.h"
+#include "game/core/PresetJson.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "game/gameplay/DamageObservable.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/sound/SoundManager.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 
 namespace shot_effects {
 

@@ -5,7 +5,7 @@
 #include "game/ads/AdButton.h"
 #include "game/ads/AdsManagerMediation.h"
 #include "game/ads/AdsUI.h"
-#include "game/ui/Image.h"
+#include "engine/ui/Image.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -16,7 +16,7 @@ protected:
 
     AdButton& Make(bool withButton = true) {
         auto& go = engine::GameObject::Create("AdButton");
-        go.AddComponent<Image>();
+        go.AddComponent<engine::Image>();
         if (withButton) button_ = &go.AddComponent<engine::Button>();
         auto& ad = go.AddComponent<AdButton>();
         ad.OnAdClick = [this] { ++clicks_; };
@@ -65,7 +65,7 @@ TEST_F(AdButtonTest, ColoursAndTheServiceHolder) {
     AdButton& ad = Make();
     ad._activeColor = engine::Color::green;
     ad._inactiveColor = engine::Color::red;
-    Image* image = ad.gameObject().GetComponent<Image>();
+    engine::Image* image = ad.gameObject().GetComponent<engine::Image>();
     ad.DeactivateButton();
     EXPECT_EQ(image->color, engine::Color::red);
     ad.ActivateButton();

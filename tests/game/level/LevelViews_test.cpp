@@ -21,7 +21,7 @@
 #include "game/scenes/InteractiveObjectPrefabs.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/units/ExplodingBarrel.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;

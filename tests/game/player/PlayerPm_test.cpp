@@ -25,7 +25,7 @@
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/RigController.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShootingScene.h"
 

@@ -8,7 +8,7 @@
 #include "game/scenes/PlayerPrefabs.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/ShootBehaviour.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "game/units/strategy/ShotEffects.h"
 #include "tests/support/EngineFixture.h"
 

@@ -265,7 +265,7 @@ TEST_F(AimControllerTest, HitMarkerFadesOutAndRestartsAtFullOpacity) {
     auto& go = engine::GameObject::Create("Aim");
     go.SetActive(false);
     auto& aim = go.AddComponent<AimController>();
-    auto& marker = engine::GameObject::Create("Marker").AddComponent<Image>();
+    auto& marker = engine::GameObject::Create("Marker").AddComponent<engine::Image>();
     aim.damageIndicator = &marker;
     aim._aimRectTransform = crosshair_;
     go.SetActive(true);

@@ -12,7 +12,7 @@
 #include "game/core/GameLayers.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/ShootBehaviour.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

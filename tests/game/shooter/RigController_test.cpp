@@ -17,7 +17,7 @@
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/RigController.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/units/RigComponent.h"
+#include "game/shooter/RigComponent.h"
 #include "tests/engine/math/MathAssertions.h"
 #include "tests/support/EngineFixture.h"
 

@@ -26,7 +26,7 @@
 #include "game/units/ExplodingBarrel.h"
 #include "game/units/GrenadeFlyBoss.h"
 #include "game/units/GrenadeProjectile.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "tests/game/sound/SoundFixture.h"
 
 using engine::GameObject;

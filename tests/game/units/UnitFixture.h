@@ -23,7 +23,7 @@
 #include "game/presets/UnitPresetCollection.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/shooter/InteractiveWeapon.h"
-#include "game/ui/hud/PointBarController.h"
+#include "game/units/PointBarController.h"
 #include "game/units/BaseUnitPm.h"
 #include "game/units/ExplodingBarrel.h"
 #include "game/units/GrenadeFlyBoss.h"

@@ -14,10 +14,10 @@
 #include "game/core/GameLayers.h"
 #include "game/presets/TemplateNames.h"
 #include "game/scenes/UnitViewPrefabs.h"
-#include "game/units/BillboardSpriteRenderer.h"
+#include "game/gameplay/BillboardSpriteRenderer.h"
 #include "game/units/EnemyRigController.h"
 #include "game/units/Helmet.h"
-#include "game/units/UnitView.h"
+#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "game/ui/EnemyHealthView.h"
+#include "game/gameplay/EnemyHealthView.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/units/RigComponent.h"
+#include "game/shooter/RigComponent.h"
 
 void RigComponent::SetTransform(const WeaponRig::RigPreset& preset) {
     if (auto* t = target.get()) {

@@ -1,4 +1,4 @@
-#include "game/player/sniper/SniperBullet.h"
+#include "game/shooter/SniperBullet.h"
 
 #include "engine/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/hud/PointBarController.h"
+#include "game/units/PointBarController.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/units/HealthInfo.h"
+#include "game/gameplay/HealthInfo.h"
 
 #include "engine/core/Ref.h"
 

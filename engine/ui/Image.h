@@ -4,12 +4,16 @@
 #include "engine/math/Color.h"
 #include "engine/ui/Graphic.h"
 
-class Image : public engine::Graphic {
+namespace engine {
+
+class Image : public Graphic {
 public:
-    engine::Color color = engine::Color::white;
+    Color color = Color::white;
 };
 
-class RawImage : public engine::Graphic {
+class RawImage : public Graphic {
 public:
-    engine::Color color = engine::Color::white;
+    Color color = Color::white;
 };
+
+}  // namespace engine

@@ -1,21 +1,21 @@
-#include "game/ui/GUIManager.h"
+#include "game/core/GUIManagerEvents.h"
 
 namespace {
 
 template <class... Ts>
-GUIManager::Events::Signal<Ts...> NewSignal() {
+GUIManagerEvents::Signal<Ts...> NewSignal() {
     return std::make_shared<ReactiveEvent<Ts...>>();
 }
 
 template <class T>
-GUIManager::Events::Value<T> NewValue(T initial) {
+GUIManagerEvents::Value<T> NewValue(T initial) {
     return std::make_shared<engine::ReactiveProperty<T>>(initial);
 }
 
 }  // namespace
 
-GUIManager::Events GUIManager::Events::Create() {
-    Events e;
+GUIManagerEvents GUIManagerEvents::Create() {
+    GUIManagerEvents e;
     e.toggleBackground = NewSignal<bool>();
     e.showWin = NewSignal<>();
     e.onLanguageInited = NewValue(false);

@@ -1,4 +1,4 @@
-#include "game/player/PlayerInputActions.h"
+#include "game/shooter/PlayerInputActions.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "game/items/ItemController.h"
+#include "game/userdata/ItemController.h"
 
 #include <stdexcept>
 #include <utility>

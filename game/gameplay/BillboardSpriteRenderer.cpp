@@ -1,4 +1,4 @@
-#include "game/units/BillboardSpriteRenderer.h"
+#include "game/gameplay/BillboardSpriteRenderer.h"
 
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"

@@ -14,9 +14,9 @@
 #include "engine/physics/Collider.h"
 #include "game/core/BaseMonobehaviour.h"
 #include "game/gameplay/DamageObservable.h"
-#include "game/ui/EnemyHealthView.h"
-#include "game/units/BillboardSpriteRenderer.h"
-#include "game/units/HealthInfo.h"
+#include "game/gameplay/EnemyHealthView.h"
+#include "game/gameplay/BillboardSpriteRenderer.h"
+#include "game/gameplay/HealthInfo.h"
 
 class UnitView : public BaseMonobehaviour {
 public:
