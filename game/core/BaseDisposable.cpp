@@ -1,6 +1,5 @@
 #include "game/core/BaseDisposable.h"
 
-#include <exception>
 #include <typeinfo>
 #include <utility>
 
@@ -32,19 +31,23 @@ BaseDisposable::~BaseDisposable() {
     DisposeChildren();
 }
 
-void BaseDisposable::DisposeChild(const engine::DisposablePtr& child) noexcept {
+namespace {
+// Inside a catch block: the one error line for a throwing Dispose or OnDispose. Never throws.
+void LogDisposeError(const std::type_info& type) noexcept {
     try {
-        try {
-            child->Dispose();
-        } catch (const std::exception& e) {
-            engine::Log::Error("Exception when disposing {0}: {1}", engine::ShortTypeName(typeid(*child)),
-                               engine::ExceptionText(e));
-        } catch (...) {
-            engine::Log::Error("Exception when disposing {0}: {1}", engine::ShortTypeName(typeid(*child)),
-                               engine::CurrentExceptionText());
-        }
+        engine::Log::Error("Exception when disposing {0}: {1}", engine::ShortTypeName(type),
+                           engine::CurrentExceptionText());
     } catch (...) {
         // The log itself failed; nothing left to tell.
+    }
+}
+}  // namespace
+
+void BaseDisposable::DisposeChild(const engine::DisposablePtr& child) noexcept {
+    try {
+        child->Dispose();
+    } catch (...) {
+        LogDisposeError(typeid(*child));
     }
 }
 
@@ -80,12 +83,8 @@ void BaseDisposable::DisposeChildren() noexcept {
 void BaseDisposable::RunOnDispose() {
     try {
         OnDispose();
-    } catch (const std::exception& e) {
-        engine::Log::Error("Exception when disposing {0}: {1}", engine::ShortTypeName(typeid(*this)),
-                           engine::ExceptionText(e));
     } catch (...) {
-        engine::Log::Error("Exception when disposing {0}: {1}", engine::ShortTypeName(typeid(*this)),
-                           engine::CurrentExceptionText());
+        LogDisposeError(typeid(*this));
     }
 }
 
