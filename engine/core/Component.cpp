@@ -16,24 +16,28 @@ void Component::Own(DisposablePtr handle) {
         handle->Dispose();
         return;
     }
-    ownedHandles_.push_back(std::move(handle));
+    if (!owned_) owned_ = std::make_unique<Owned>();
+    owned_->handles.push_back(std::move(handle));
 }
 
 CancellationToken Component::destroyCancellationToken() {
-    if (!destroyCancellation_) {
-        destroyCancellation_ = std::make_unique<CancellationTokenSource>();
-        if (released_) destroyCancellation_->Cancel();
+    if (!owned_) owned_ = std::make_unique<Owned>();
+    if (!owned_->cancellation) {
+        owned_->cancellation = std::make_unique<CancellationTokenSource>();
+        if (released_) owned_->cancellation->Cancel();
     }
-    return destroyCancellation_->token();
+    return owned_->cancellation->token();
 }
 
 void Component::ReleaseOwned() noexcept {
     released_ = true;
-    if (destroyCancellation_) Guarded("a destroy cancellation", [this] { destroyCancellation_->Cancel(); });
+    if (!owned_) return;
+    if (auto& cancellation = owned_->cancellation) Guarded("a destroy cancellation", [&] { cancellation->Cancel(); });
     // Until empty: disposing one handle may hand this component another.
-    while (!ownedHandles_.empty()) {
-        DisposablePtr handle = std::move(ownedHandles_.back());
-        ownedHandles_.pop_back();
+    auto& handles = owned_->handles;
+    while (!handles.empty()) {
+        DisposablePtr handle = std::move(handles.back());
+        handles.pop_back();
         Guarded("DisposeOnDestroy", [&] { handle->Dispose(); });
     }
 }

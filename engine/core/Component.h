@@ -77,16 +77,21 @@ private:
     void ReleaseOwned() noexcept;
     void Own(DisposablePtr handle);
 
-    std::vector<DisposablePtr> ownedHandles_;
-    std::unique_ptr<CancellationTokenSource> destroyCancellation_;
-    bool released_ = false;
+    // What the component owns, made on first use: most components own nothing, and the frame's
+    // hook walk wants the fields above and below in one cache line.
+    struct Owned {
+        std::vector<DisposablePtr> handles;
+        std::unique_ptr<CancellationTokenSource> cancellation;
+    };
 
     GameObject* gameObject_ = nullptr;
+    std::unique_ptr<Owned> owned_;
     bool enabled_ = true;
     bool awoken_ = false;
     bool enabledState_ = false;  // OnEnable ran and OnDisable has not
     bool started_ = false;
     bool isTransform_ = false;   // transforms take no frame hooks
+    bool released_ = false;      // ReleaseOwned ran: what is owned later goes at once
 };
 
 }  // namespace engine
