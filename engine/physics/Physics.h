@@ -26,9 +26,9 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/Layers.h"
-#include "engine/math/Ray.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {

@@ -13,8 +13,8 @@
 #include "engine/math/Color.h"
 #include "engine/rx/Disposable.h"
 #include "engine/ui/Button.h"
-#include "game/ads/AbstractAdsManager.h"
 #include "engine/ui/Image.h"
+#include "game/ads/AbstractAdsManager.h"
 
 class AdButton : public engine::Component {
 public:

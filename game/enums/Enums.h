@@ -2,8 +2,8 @@
 
 // All shared game enumerations and their name tables.
 
-#include "game/enums/EnumNames.h"
 #include "game/enums/EnemyPointRangeType.h"
+#include "game/enums/EnumNames.h"
 #include "game/enums/InteractiveObjectType.h"
 #include "game/enums/InteractiveWeaponType.h"
 #include "game/enums/ItemIds.h"

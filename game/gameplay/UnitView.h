@@ -13,9 +13,9 @@
 #include "engine/particles/LineRenderer.h"
 #include "engine/physics/Collider.h"
 #include "game/core/BaseMonobehaviour.h"
+#include "game/gameplay/BillboardSpriteRenderer.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/gameplay/EnemyHealthView.h"
-#include "game/gameplay/BillboardSpriteRenderer.h"
 #include "game/gameplay/HealthInfo.h"
 
 class UnitView : public BaseMonobehaviour {

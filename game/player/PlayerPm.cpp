@@ -15,6 +15,7 @@
 #include "engine/tween/Shortcuts.h"
 #include "game/core/ReactiveExtensions.h"
 #include "game/gameplay/DamageObservable.h"
+#include "game/gameplay/UnitView.h"
 #include "game/player/AimTargetForAnimation.h"
 #include "game/player/PlayerController.h"
 #include "game/presets/CheckedAccess.h"
@@ -22,7 +23,6 @@
 #include "game/shooter/RigController.h"
 #include "game/shooter/ShootBehaviour.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/gameplay/UnitView.h"
 
 namespace {
 

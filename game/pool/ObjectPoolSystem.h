@@ -12,9 +12,9 @@
 #include "engine/pool/ObjectPool.h"
 #include "game/core/BaseDisposable.h"
 #include "game/enums/UnitEnums.h"
+#include "game/gameplay/UnitView.h"
 #include "game/presets/UnitPreset.h"
 #include "game/presets/UnitPresetCollection.h"
-#include "game/gameplay/UnitView.h"
 
 class ObjectPoolSystem : public BaseDisposable {
 public:

@@ -1,8 +1,8 @@
 #include "game/presets/BossLevelCollection.h"
 
 #include "engine/data/Json.h"
-#include "game/presets/CheckedAccess.h"
 #include "game/core/PresetJson.h"
+#include "game/presets/CheckedAccess.h"
 
 const BossLevelCollection::Level& BossLevelCollection::At(int index) const {
     return preset_access::At(levels, index, "BossLevelCollection");

@@ -1,9 +1,9 @@
 #include "game/presets/CompanyLevelCollection.h"
 
 #include "engine/data/Json.h"
+#include "game/core/PresetJson.h"
 #include "game/presets/CheckedAccess.h"
 #include "game/presets/LevelClamp.h"
-#include "game/core/PresetJson.h"
 
 const CompanyLevelCollection::Level& CompanyLevelCollection::At(int index) const {
     return preset_access::At(levels, index, "CompanyLevelCollection");

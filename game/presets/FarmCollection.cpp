@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/data/Json.h"
-#include "game/presets/CheckedAccess.h"
 #include "game/core/PresetJson.h"
+#include "game/presets/CheckedAccess.h"
 
 const FarmCollection::Level& FarmCollection::Clamped(int index) const {
     if (levels.empty()) preset_access::ThrowOutOfRange("FarmCollection", index, 0);

@@ -1,9 +1,9 @@
 #include "game/presets/FarmLevelCollection.h"
 
 #include "engine/data/Json.h"
+#include "game/core/PresetJson.h"
 #include "game/presets/CheckedAccess.h"
 #include "game/presets/LevelClamp.h"
-#include "game/core/PresetJson.h"
 
 const FarmLevelCollection::Level& FarmLevelCollection::At(int index) const {
     return preset_access::At(levels, index, "FarmLevelCollection");

@@ -1,8 +1,8 @@
 #include "game/presets/RewardCollection.h"
 
 #include "engine/data/Json.h"
-#include "game/presets/CheckedAccess.h"
 #include "game/core/PresetJson.h"
+#include "game/presets/CheckedAccess.h"
 
 const std::vector<ItemCount>& RewardCollection::GetItemRewards(int id) const {
     return preset_access::At(patterns, id, "RewardCollection").rewardItems;

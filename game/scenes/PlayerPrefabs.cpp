@@ -12,20 +12,20 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameLayers.h"
+#include "game/gameplay/UnitView.h"
 #include "game/player/AimTargetForAnimation.h"
 #include "game/player/GrenadeSkill.h"
 #include "game/player/PlayerController.h"
-#include "game/shooter/SniperBullet.h"
 #include "game/scenes/PrefabParts.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/shooter/AimBehaviour.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/MoveBehaviour.h"
+#include "game/shooter/RigComponent.h"
 #include "game/shooter/RigController.h"
 #include "game/shooter/ShootBehaviour.h"
+#include "game/shooter/SniperBullet.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/shooter/RigComponent.h"
-#include "game/gameplay/UnitView.h"
 
 namespace {
 

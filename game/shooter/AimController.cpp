@@ -6,10 +6,10 @@
 #include "engine/core/Engine.h"
 #include "engine/device/Device.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tween/Shortcuts.h"
-#include "engine/math/Mathf.h"
 #include "game/gameplay/DamageObservable.h"
 
 namespace {

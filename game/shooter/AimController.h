@@ -18,11 +18,11 @@
 #include "engine/physics/Layers.h"
 #include "engine/rx/Disposable.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/shooter/PlayerInputActions.h"
-#include "engine/ui/Image.h"
 
 class AimController : public BaseMonobehaviour {
 public:

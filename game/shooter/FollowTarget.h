@@ -19,8 +19,8 @@
 #include "engine/rx/Disposable.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "game/core/BaseMonobehaviour.h"
-#include "game/core/ReactiveEvent.h"
 #include "game/core/GUIManagerEvents.h"
+#include "game/core/ReactiveEvent.h"
 
 class FollowTarget : public BaseMonobehaviour {
 public:

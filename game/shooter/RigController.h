@@ -18,8 +18,8 @@
 #include "engine/rx/Disposable.h"
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/ReactiveEvent.h"
-#include "game/shooter/WeaponRig.h"
 #include "game/shooter/RigComponent.h"
+#include "game/shooter/WeaponRig.h"
 
 class RigController : public BaseMonobehaviour {
 public:

@@ -33,12 +33,12 @@
 #include "game/enums/UnitEnums.h"
 #include "game/gameplay/DamageContext.h"
 #include "game/gameplay/DamageObservable.h"
+#include "game/gameplay/UnitView.h"
 #include "game/pool/ObjectPoolSystem.h"
 #include "game/pool/ParticlePoolSystem.h"
 #include "game/presets/StrategyPresetSO.h"
 #include "game/presets/UnitPreset.h"
 #include "game/units/EnemyRigController.h"
-#include "game/gameplay/UnitView.h"
 #include "game/units/strategy/IUnitStrategy.h"
 #include "game/weapon/WeaponPresetSO.h"
 

@@ -8,9 +8,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "game/gameplay/DamageObservable.h"
+#include "game/gameplay/UnitView.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/sound/SoundManager.h"
-#include "game/gameplay/UnitView.h"
 
 namespace shot_effects {
 

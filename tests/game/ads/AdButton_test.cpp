@@ -2,10 +2,10 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "game/ads/AdButton.h"
 #include "game/ads/AdsManagerMediation.h"
 #include "game/ads/AdsUI.h"
-#include "engine/ui/Image.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

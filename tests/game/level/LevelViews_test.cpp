@@ -13,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/math/Quaternion.h"
 #include "game/gameplay/DamageObservable.h"
+#include "game/gameplay/UnitView.h"
 #include "game/level/BaseLevelBuilder.h"
 #include "game/level/InteractiveObjectsSpawner.h"
 #include "game/level/SceneMarkers.h"
@@ -21,7 +22,6 @@
 #include "game/scenes/InteractiveObjectPrefabs.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/units/ExplodingBarrel.h"
-#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "game/presets/CompanyLevelCollection.h"
 #include "game/presets/BossLevelCollection.h"
+#include "game/presets/CompanyLevelCollection.h"
 #include "game/presets/DifficultyCollection.h"
 #include "game/presets/FarmCollection.h"
 #include "game/presets/FarmLevelCollection.h"

@@ -5,10 +5,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "game/core/GameLayers.h"
+#include "game/gameplay/UnitView.h"
 #include "game/scenes/PlayerPrefabs.h"
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/ShootBehaviour.h"
-#include "game/gameplay/UnitView.h"
 #include "game/units/strategy/ShotEffects.h"
 #include "tests/support/EngineFixture.h"
 

@@ -10,9 +10,9 @@
 #include "engine/physics/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/GameLayers.h"
+#include "game/gameplay/UnitView.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/ShootBehaviour.h"
-#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

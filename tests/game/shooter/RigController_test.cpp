@@ -15,9 +15,9 @@
 #include "engine/core/Transform.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/shooter/InteractiveWeapon.h"
+#include "game/shooter/RigComponent.h"
 #include "game/shooter/RigController.h"
 #include "game/shooter/WeaponRig.h"
-#include "game/shooter/RigComponent.h"
 #include "tests/engine/math/MathAssertions.h"
 #include "tests/support/EngineFixture.h"
 

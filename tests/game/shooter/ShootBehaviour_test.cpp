@@ -11,10 +11,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Layers.h"
 #include "game/gameplay/DamageObservable.h"
-#include "game/shooter/SniperBullet.h"
 #include "game/gameplay/HealthInfo.h"
-#include "game/units/Helmet.h"
 #include "game/gameplay/UnitView.h"
+#include "game/shooter/SniperBullet.h"
+#include "game/units/Helmet.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShootingScene.h"
 

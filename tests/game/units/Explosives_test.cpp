@@ -19,6 +19,7 @@
 #include "game/core/GameLayers.h"
 #include "game/core/ReactiveEvent.h"
 #include "game/gameplay/DamageObservable.h"
+#include "game/gameplay/UnitView.h"
 #include "game/presets/MolotovPreset.h"
 #include "game/presets/TemplateNames.h"
 #include "game/scenes/ExplosivePrefabs.h"
@@ -26,7 +27,6 @@
 #include "game/units/ExplodingBarrel.h"
 #include "game/units/GrenadeFlyBoss.h"
 #include "game/units/GrenadeProjectile.h"
-#include "game/gameplay/UnitView.h"
 #include "tests/game/sound/SoundFixture.h"
 
 using engine::GameObject;

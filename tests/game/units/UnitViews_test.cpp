@@ -12,12 +12,12 @@
 #include "engine/physics/Physics.h"
 #include "engine/rx/ReactiveProperty.h"
 #include "game/core/GameLayers.h"
+#include "game/gameplay/BillboardSpriteRenderer.h"
+#include "game/gameplay/UnitView.h"
 #include "game/presets/TemplateNames.h"
 #include "game/scenes/UnitViewPrefabs.h"
-#include "game/gameplay/BillboardSpriteRenderer.h"
 #include "game/units/EnemyRigController.h"
 #include "game/units/Helmet.h"
-#include "game/gameplay/UnitView.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;
