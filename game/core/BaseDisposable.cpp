@@ -44,10 +44,11 @@ void LogDisposeError(const std::type_info& type) noexcept {
 }  // namespace
 
 void BaseDisposable::DisposeChild(const engine::DisposablePtr& child) noexcept {
+    engine::IDisposable& disposable = *child;
     try {
-        child->Dispose();
+        disposable.Dispose();
     } catch (...) {
-        LogDisposeError(typeid(*child));
+        LogDisposeError(typeid(disposable));
     }
 }
 
