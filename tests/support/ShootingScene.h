@@ -31,6 +31,10 @@ public:
     static constexpr float kEyeHeight = 1.65f;  // the camera's height: a view's head centre
     static constexpr float kCameraX = 0.5f;     // over the right shoulder
     static constexpr float kCameraZ = -1.5f;
+    // The enemy view the range's tests shoot at, and where it stands with its head's centre on the
+    // crosshair.
+    static constexpr const char* kEnemy = "UnitView_TerroristAK47";
+    static constexpr engine::Vector3 kHeadOnCrosshair{kCameraX, 0.0f, 10.0f};
 
     ShootingScene() {
         engine::Engine::Current().screen().SetResolution(kWidth, kHeight);

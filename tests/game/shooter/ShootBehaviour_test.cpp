@@ -24,9 +24,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr double kStep = 0.02;
-constexpr const char* kEnemy = "UnitView_TerroristAK47";
-// An enemy standing here has its head's centre on the crosshair.
-const Vector3 kHeadOnCrosshair{ShootingScene::kCameraX, 0.0f, 10.0f};
+constexpr const char* kEnemy = ShootingScene::kEnemy;
+constexpr Vector3 kHeadOnCrosshair = ShootingScene::kHeadOnCrosshair;
 
 // Every damage record a hit box publishes.
 struct HitLog {

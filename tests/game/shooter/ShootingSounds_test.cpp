@@ -20,8 +20,8 @@ using engine::GameObject;
 using engine::Vector3;
 
 constexpr double kStep = 0.02;
-constexpr const char* kEnemy = "UnitView_TerroristAK47";
-const Vector3 kHeadOnCrosshair{ShootingScene::kCameraX, 0.0f, 10.0f};
+constexpr const char* kEnemy = ShootingScene::kEnemy;
+constexpr Vector3 kHeadOnCrosshair = ShootingScene::kHeadOnCrosshair;
 
 // The shooting range with the audio system and a sound manager in place before the guns and the
 // player are built, so the templates find their clips.
