@@ -130,12 +130,8 @@ Transform* Transform::GetChild(int index) const {
     return nullptr;
 }
 
-std::vector<Transform*> Transform::children() const {
-    std::vector<Transform*> out;
-    out.reserve(children_.size());
-    for (Transform* c : children_)
-        if (!c->gameObject().IsMarkedForDestroy()) out.push_back(c);
-    return out;
+void ChildRange::iterator::Skip() {
+    while (list_ && index_ < list_->size() && (*list_)[index_]->gameObject().IsMarkedForDestroy()) ++index_;
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -1,5 +1,7 @@
 #pragma once
 // Position, rotation and scale, and the hierarchy. Children are kept in order.
+#include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,58 @@
 namespace engine {
 
 enum class Space { World, Self };
+
+class Transform;
+
+// A transform's children that are not marked for destruction, read in place (no copy). Walking it
+// while the hierarchy changes is safe but sees the change; to edit the hierarchy while walking,
+// walk a copy (ToVector).
+class ChildRange {
+public:
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Transform*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Transform* const*;
+        using reference = Transform*;
+
+        iterator() = default;
+        Transform* operator*() const { return (*list_)[index_]; }
+        iterator& operator++() {
+            ++index_;
+            Skip();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        // Past the end (also when the list shrank under it) equals end().
+        friend bool operator==(const iterator& a, const iterator& b) { return a.Position() == b.Position(); }
+
+    private:
+        friend class ChildRange;
+        iterator(const std::vector<Transform*>* list, std::size_t index) : list_(list), index_(index) { Skip(); }
+        void Skip();  // to the next child not marked for destruction
+        std::size_t Position() const { return list_ && index_ < list_->size() ? index_ : kEnd; }
+        static constexpr std::size_t kEnd = static_cast<std::size_t>(-1);
+
+        const std::vector<Transform*>* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+
+    explicit ChildRange(const std::vector<Transform*>& list) : list_(&list) {}
+    iterator begin() const { return iterator(list_, 0); }
+    iterator end() const { return iterator(list_, iterator::kEnd); }
+    bool empty() const { return begin() == end(); }
+    std::size_t size() const { return static_cast<std::size_t>(std::distance(begin(), end())); }
+    std::vector<Transform*> ToVector() const { return {begin(), end()}; }
+
+private:
+    const std::vector<Transform*>* list_;
+};
 
 class Transform : public Component {
 public:
@@ -61,7 +115,7 @@ public:
     Transform& root();
     int childCount() const;
     Transform* GetChild(int index) const;       // nullptr when out of range
-    std::vector<Transform*> children() const;   // enumerable children, in order
+    ChildRange children() const { return ChildRange(children_); }  // enumerable children, in order
     Transform* Find(std::string_view path) const;  // direct child by name, or a "a/b/c" path
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);

@@ -130,7 +130,7 @@ public:
         return &go->AddComponent<T>();
     }
 
-    static std::vector<engine::Transform*> GetChildren(const engine::Transform& t) { return t.children(); }
+    static std::vector<engine::Transform*> GetChildren(const engine::Transform& t) { return t.children().ToVector(); }
 
     // Calls action on each direct child present at the start that still exists when its turn comes.
     static void ForeachChild(const engine::Transform& t, const std::function<void(engine::Transform&)>& action);
