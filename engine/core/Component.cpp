@@ -53,6 +53,7 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     GameObject& go = *gameObject_;
+    go.engine().hookLists().Refresh(*this);
     if (!go.born_ || !go.activeInHierarchy() || IsDestroyed()) return;
     if (value && awoken_ && !enabledState_) {
         enabledState_ = true;

@@ -1,5 +1,6 @@
 #pragma once
 // A behaviour attached to a GameObject. The loop calls the hooks; every hook is optional.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -15,6 +16,12 @@ class Collider;
 struct Collision;
 class GameObject;
 class Transform;
+
+// The hooks the loop calls once per frame (FixedUpdate once per fixed step), each over its own list.
+enum class FrameHook : uint8_t { FixedUpdate, Update, LateUpdate };
+constexpr int kFrameHookCount = 3;
+constexpr uint8_t FrameHookBit(FrameHook hook) { return static_cast<uint8_t>(1u << static_cast<unsigned>(hook)); }
+constexpr uint8_t kAllFrameHooks = 0b111;
 
 class Component : public Object {
 public:
@@ -70,6 +77,7 @@ protected:
 private:
     friend class GameObject;
     friend class Engine;
+    friend class HookLists;
     friend class Transform;
 
     // Disposes the owned handles newest first and cancels the token. Never throws: a failing handle
@@ -92,6 +100,10 @@ private:
     bool started_ = false;
     bool isTransform_ = false;   // transforms take no frame hooks
     bool released_ = false;      // ReleaseOwned ran: what is owned later goes at once
+    // Frame hooks it overrides, as far as AddComponent could tell from its type (all when unknown).
+    uint8_t hooks_ = kAllFrameHooks;
+    uint8_t listed_ = 0;         // frame hooks whose list holds it
+    uint32_t hookSeq_ = 0;       // its place among the object's components, for the hook lists' order
 };
 
 }  // namespace engine

@@ -1,11 +1,21 @@
 #include "engine/core/Engine.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/log/Log.h"
 
 namespace engine {
 namespace {
+// Heap order for the delayed destroys: the earliest due on top, then the earliest call.
+struct LaterDestroy {
+    template <class D>
+    bool operator()(const D& a, const D& b) const {
+        return a.due != b.due ? a.due > b.due : a.order > b.order;
+    }
+};
+
 // Every live engine in order of creation; the last one is current. Engines may be destroyed in
 // any order.
 std::vector<Engine*>& LiveEngines() {
@@ -40,6 +50,7 @@ Engine::~Engine() {
     tweens_.Clear();
     tasks_.CancelAll();
     scheduler_.Clear();
+    delayedDestroys_.clear();
     ReleaseDeferred();
     prefs_.Save();
     std::erase(LiveEngines(), this);
@@ -67,19 +78,20 @@ void Engine::Step(double frameSeconds) {
     const int steps = time_.FixedStepsDue();
     for (int i = 0; i < steps; ++i) {
         time_.BeginFixedStep();
-        RunHook(Hook::FixedUpdate);
+        RunHook(FrameHook::FixedUpdate);
         scheduler_.FireFixedUpdate();
         physics_.Step(time_.fixedDeltaTime());  // then its trigger and contact callbacks
         tasks_.ResumeFixedStep();
         time_.EndFixedStep();
     }
 
-    RunHook(Hook::Update);
+    RunHook(FrameHook::Update);
     scheduler_.FireUpdate();
+    FireDelayedDestroys();
     scheduler_.FireTimers();
     tasks_.ResumeFrame();
 
-    RunHook(Hook::LateUpdate);
+    RunHook(FrameHook::LateUpdate);
     scheduler_.FireLateUpdate();
     tweens_.Update();
     // Last in the phase, so the pose sees where hooks and tweens left the targets.
@@ -98,9 +110,8 @@ void Engine::Step(double frameSeconds) {
 void Engine::ReleaseDeferred() {
     // A destructor may defer more (an owner disposing a child it still held): release in batches.
     while (!released_.empty()) {
-        auto batch = std::move(released_);
-        released_.clear();
-        batch.clear();
+        hookLists_.Settle();  // no list may keep a component freed here
+        auto batch = releaseBatch_.Take(released_);
     }
 }
 
@@ -115,8 +126,7 @@ void Engine::ResumeAwake() {
     if (awakeSuspended_ > 0) --awakeSuspended_;
     if (awakeSuspended_ > 0) return;
     // Everything built under the suspension is born first, so that a parent's Awake sees its children.
-    auto born = std::move(unborn_);
-    unborn_.clear();
+    auto born = bornBatch_.Take(unborn_);
     for (auto& ref : born)
         if (GameObject* go = ref.get()) go->born_ = true;
     for (auto& ref : born)
@@ -125,8 +135,7 @@ void Engine::ResumeAwake() {
 }
 
 void Engine::RunStarts() {
-    auto pending = std::move(pendingStart_);
-    pendingStart_.clear();
+    auto pending = startBatch_.Take(pendingStart_);
     for (auto& ref : pending) {
         Component* c = ref.get();
         // One that was switched off again is queued anew by its next OnEnable.
@@ -134,34 +143,50 @@ void Engine::RunStarts() {
             !c->isActiveAndEnabled())
             continue;
         c->started_ = true;
+        hookLists_.Refresh(*c);
         Guarded("Start", [c] { c->Start(); });
     }
 }
 
-void Engine::CollectLive(std::vector<Component*>& out) {
-    out.clear();
-    for (Scene* scene : {&scenes_.persistentScene(), &scenes_.GetActiveScene()}) {
-        for (auto& go : scene->objects()) {
-            if (!go->born_ || !go->activeInHierarchy_ || go->IsMarkedForDestroy()) continue;
-            for (auto& c : go->components_)
-                if (!c->isTransform_ && c->started_ && c->enabled_ && !c->IsMarkedForDestroy()) out.push_back(c.get());
-        }
-    }
-}
-
-void Engine::RunHook(Hook hook) {
-    // Nothing is freed before the end of the frame, so the raw pointers stay valid for the walk;
-    // the state checks skip what an earlier hook switched off or destroyed.
-    CollectLive(hookScratch_);
-    for (Component* c : hookScratch_) {
-        if (!c->enabled_ || c->IsMarkedForDestroy() || !c->gameObject_->activeInHierarchy_ ||
+void Engine::RunHook(FrameHook hook) {
+    // The list is what was live when the walk began. Nothing is freed before the end of the frame,
+    // so its pointers stay valid for the walk; the state checks skip what an earlier hook switched
+    // off or destroyed.
+    const std::vector<HookLists::Entry>& entries = hookLists_.BeginWalk(hook);
+    for (std::size_t i = 0, n = entries.size(); i < n; ++i) {
+        Component* c = entries[i].c;
+        if (!c || !c->enabled_ || c->IsMarkedForDestroy() || !c->gameObject_->activeInHierarchy_ ||
             c->gameObject_->IsMarkedForDestroy())
             continue;
         switch (hook) {
-            case Hook::FixedUpdate: Guarded("FixedUpdate", [c] { c->FixedUpdate(); }); break;
-            case Hook::Update: Guarded("Update", [c] { c->Update(); }); break;
-            case Hook::LateUpdate: Guarded("LateUpdate", [c] { c->LateUpdate(); }); break;
+            case FrameHook::FixedUpdate: Guarded("FixedUpdate", [c] { c->FixedUpdate(); }); break;
+            case FrameHook::Update: Guarded("Update", [c] { c->Update(); }); break;
+            case FrameHook::LateUpdate: Guarded("LateUpdate", [c] { c->LateUpdate(); }); break;
         }
+    }
+    hookLists_.EndWalk();
+}
+
+void Engine::DestroyAfter(GameObject& object, double seconds) {
+    delayedDestroys_.push_back(DelayedDestroy{time_.frameTimeExact() + seconds, nextDelayedDestroy_++, &object, nullptr});
+    std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), LaterDestroy{});
+}
+
+void Engine::DestroyAfter(Component& component, double seconds) {
+    delayedDestroys_.push_back(
+        DelayedDestroy{time_.frameTimeExact() + seconds, nextDelayedDestroy_++, nullptr, &component});
+    std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), LaterDestroy{});
+}
+
+void Engine::FireDelayedDestroys() {
+    // Due as a timer is due, on the scaled clock. Marking runs no game code, so nothing is added meanwhile.
+    const double now = time_.frameTimeExact() + Time::kDueEpsilon;
+    while (!delayedDestroys_.empty() && delayedDestroys_.front().due <= now) {
+        std::pop_heap(delayedDestroys_.begin(), delayedDestroys_.end(), LaterDestroy{});
+        DelayedDestroy due = std::move(delayedDestroys_.back());
+        delayedDestroys_.pop_back();
+        if (GameObject* go = due.object.get()) MarkForDestroy(*go);
+        else if (Component* c = due.component.get()) MarkForDestroy(*c);
     }
 }
 
@@ -172,6 +197,7 @@ void Engine::MarkForDestroy(GameObject& object) {
         Transform* t = stack.back();
         stack.pop_back();
         t->gameObject().marked_ = true;
+        hookLists_.Refresh(t->gameObject());
         for (Transform* c : t->children_) stack.push_back(c);
     }
     destroyObjects_.emplace_back(&object);
@@ -180,18 +206,19 @@ void Engine::MarkForDestroy(GameObject& object) {
 void Engine::MarkForDestroy(Component& component) {
     if (component.IsMarkedForDestroy() || component.IsDestroyed() || component.isTransform_) return;
     component.marked_ = true;
+    hookLists_.Refresh(component);
     destroyComponents_.emplace_back(&component);
 }
 
 void Engine::ProcessDestroys() {
     // Destruction hooks may destroy more; keep going until nothing is left.
     while (!destroyComponents_.empty() || !destroyObjects_.empty()) {
-        auto components = std::move(destroyComponents_);
-        destroyComponents_.clear();
-        for (auto& ref : components)
-            if (Component* c = ref.get()) DestroyComponentNow(*c);
-        auto objects = std::move(destroyObjects_);
-        destroyObjects_.clear();
+        {
+            auto components = destroyComponentBatch_.Take(destroyComponents_);
+            for (auto& ref : components)
+                if (Component* c = ref.get()) DestroyComponentNow(*c);
+        }
+        auto objects = destroyObjectBatch_.Take(destroyObjects_);
         for (auto& ref : objects)
             if (GameObject* go = ref.get()) DestroyNow(*go);
     }
@@ -200,6 +227,7 @@ void Engine::ProcessDestroys() {
 void Engine::DestroyComponentNow(Component& c) {
     if (c.IsDestroyed()) return;
     c.marked_ = true;
+    hookLists_.Refresh(c);
     if (c.enabledState_) {
         c.enabledState_ = false;
         Guarded("OnDisable", [&] { c.OnDisable(); });
@@ -219,6 +247,7 @@ void Engine::DestroyComponentNow(Component& c) {
 void Engine::DestroyNow(GameObject& object) {
     if (object.IsDestroyed()) return;
     object.marked_ = true;
+    hookLists_.Refresh(object);
     // Children first; copy, since their destruction edits the list.
     auto children = object.transform_->children_;
     for (Transform* child : children) DestroyNow(child->gameObject());

@@ -4,7 +4,7 @@
 //   2. Start of components that became active since the last frame
 //   3. fixed steps as scaled time asks, at most 8 (FixedUpdate hooks, physics-step streams,
 //      the physics step, trigger and contact callbacks, tasks waiting for the next physics step)
-//   4. Update hooks, frame streams, due timers, resumed tasks
+//   4. Update hooks, frame streams, due delayed destroys, due timers, resumed tasks
 //   5. LateUpdate hooks, late-frame streams, tweens, then the camera brains pose the cameras
 //   6. end of frame: render, end-of-frame tasks
 //   7. destroys marked this frame, release of disposed objects, a pending scene load, then the
@@ -22,6 +22,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/CameraSystem.h"
 #include "engine/console/DebugConsole.h"
+#include "engine/core/BatchBuffer.h"
+#include "engine/core/HookLists.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/DataFolder.h"
@@ -110,16 +112,26 @@ public:
     bool awakeSuspended() const { return awakeSuspended_ > 0; }
     void QueueBirth(GameObject& object);
     void QueueStart(Component& component);
+    HookLists& hookLists() { return hookLists_; }
+    // Marks for destruction once `seconds` of scaled time have passed, at the point of the frame
+    // where timers fire; skipped when the target is gone by then.
+    void DestroyAfter(GameObject& object, double seconds);
+    void DestroyAfter(Component& component, double seconds);
 
 private:
-    enum class Hook { FixedUpdate, Update, LateUpdate };
+    struct DelayedDestroy {
+        double due;
+        uint64_t order;
+        Ref<GameObject> object;
+        Ref<Component> component;
+    };
 
     void RunStarts();
-    void RunHook(Hook hook);
+    void RunHook(FrameHook hook);
+    void FireDelayedDestroys();
     void ProcessDestroys();
     void ReleaseDeferred();
     void DestroyComponentNow(Component& component);
-    void CollectLive(std::vector<Component*>& out);
 
     Time time_;
     FrameScheduler scheduler_{time_};
@@ -137,6 +149,8 @@ private:
     CameraSystem cameras_{time_};
     // Before the scenes: colliders leave the physics world in their destruction hooks.
     Physics physics_;
+    // Before the scenes: an object freed with them still leaves the lists.
+    HookLists hookLists_;
     SceneManager scenes_{*this};
     // Tween accessors point into the scenes: declared after them so that it is torn down first
     // (the destructor clears it even earlier, right after the scenes' destruction hooks).
@@ -150,7 +164,15 @@ private:
     std::vector<Ref<GameObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::shared_ptr<void>> released_;
-    std::vector<Component*> hookScratch_;
+    // Kept between frames, so that taking a queue's batch allocates nothing in a steady frame.
+    BatchBuffer<Ref<GameObject>> bornBatch_;
+    BatchBuffer<Ref<Component>> startBatch_;
+    BatchBuffer<Ref<GameObject>> destroyObjectBatch_;
+    BatchBuffer<Ref<Component>> destroyComponentBatch_;
+    BatchBuffer<std::shared_ptr<void>> releaseBatch_;
+    // A heap, earliest due first (then the order of the calls).
+    std::vector<DelayedDestroy> delayedDestroys_;
+    uint64_t nextDelayedDestroy_ = 0;
 };
 
 }  // namespace engine

@@ -17,14 +17,21 @@ GameObject::GameObject(Token, Engine& engine, Scene& scene, std::string name)
     transform->gameObject_ = this;
     transform->isTransform_ = true;
     transform->awoken_ = true;
+    transform->hooks_ = 0;
     transform_ = transform.get();
     components_.push_back(std::move(transform));
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // The engine's destruction unlists every component; one freed any other way is dropped here, so
+    // that no hook list keeps a freed component.
+    for (auto& c : components_)
+        if (c->listed_) engine_->hookLists().Forget(*c);
+}
 
 void GameObject::Attach(std::shared_ptr<Component> component) {
     component->gameObject_ = this;
+    component->hookSeq_ = nextComponentSeq_++;
     components_.push_back(std::move(component));
     if (born_ && activeInHierarchy_ && !IsDestroyed()) WakeComponents();
 }
@@ -68,6 +75,7 @@ void GameObject::RefreshActiveInHierarchy() {
     const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    engine_->hookLists().Refresh(*this);
     if (born_ && !IsDestroyed()) {
         if (now) WakeComponents();
         else DisableComponents();

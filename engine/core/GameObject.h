@@ -1,5 +1,7 @@
 #pragma once
 // A named node of a scene: an active flag, a layer and tag, a transform and components.
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +18,21 @@ namespace engine {
 class Engine;
 class Scene;
 class Transform;
+
+// The frame hooks T overrides. A hook counts as not overridden only when its name in T plainly
+// names Component's own; a hidden, overloaded or inaccessible name counts as overridden.
+template <class T>
+constexpr uint8_t OverriddenFrameHooks() {
+    static_assert(std::is_base_of_v<Component, T>, "frame hooks belong to components");
+    uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        hooks |= FrameHookBit(FrameHook::FixedUpdate);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+        hooks |= FrameHookBit(FrameHook::Update);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+        hooks |= FrameHookBit(FrameHook::LateUpdate);
+    return hooks;
+}
 
 class GameObject final : public Object {
 public:
@@ -49,6 +66,8 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        // Known only here, from the static type: a component that overrides no hook costs the frame nothing.
+        static_cast<Component&>(ref).hooks_ = OverriddenFrameHooks<T>();
         Attach(std::move(component));
         return ref;
     }
@@ -101,6 +120,7 @@ public:
 
 private:
     friend class Engine;
+    friend class HookLists;
     friend class Scene;
     friend class Transform;
     friend class Component;
@@ -123,6 +143,9 @@ private:
     bool born_ = false;  // false while a prefab or scene builder is still assembling it
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
+    uint64_t hookKey_ = 0;            // its place in the hook lists' order (see HookLists)
+    uint32_t nextComponentSeq_ = 1;   // the transform is 0
+    std::size_t sceneIndex_ = 0;      // its slot in its scene's objects
 };
 
 }  // namespace engine

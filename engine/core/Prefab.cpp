@@ -36,10 +36,7 @@ void Destroy(GameObject* object, float delaySeconds) {
         engine.MarkForDestroy(*object);
         return;
     }
-    Ref<GameObject> ref(object);
-    engine.scheduler().Timer(delaySeconds).Subscribe([ref](const int64_t&) {
-        if (GameObject* o = ref.get()) o->engine().MarkForDestroy(*o);
-    });
+    engine.DestroyAfter(*object, delaySeconds);
 }
 
 void Destroy(Component* component, float delaySeconds) {
@@ -49,10 +46,7 @@ void Destroy(Component* component, float delaySeconds) {
         engine.MarkForDestroy(*component);
         return;
     }
-    Ref<Component> ref(component);
-    engine.scheduler().Timer(delaySeconds).Subscribe([ref](const int64_t&) {
-        if (Component* c = ref.get()) c->gameObject().engine().MarkForDestroy(*c);
-    });
+    engine.DestroyAfter(*component, delaySeconds);
 }
 
 void DestroyImmediate(GameObject* object) {

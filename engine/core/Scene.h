@@ -1,5 +1,6 @@
 #pragma once
 // A scene owns its objects, in creation order (children included).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ public:
 
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> GetRootGameObjects() const;
-    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    const std::vector<std::shared_ptr<GameObject>>& objects() const;
     // First live object of that name, at any depth.
     GameObject* Find(const std::string& name) const;
 
@@ -32,16 +33,26 @@ private:
     friend class GameObject;
     friend class SceneManager;
     friend class Transform;
+    friend class HookLists;
 
     // Moves the object and its descendants into `target`, keeping their order.
     void MoveHierarchyTo(GameObject& root, Scene& target);
+    // In constant time: the slot is emptied and the gaps are closed later, all at once.
     std::shared_ptr<GameObject> Remove(GameObject& object);
+    void Append(std::shared_ptr<GameObject> object);
+    void CloseGaps() const;
+    // Stops walking its objects' hooks: the scene is being dropped.
+    void StopWalking();
 
     Engine& engine_;
     int buildIndex_;
     std::string name_;
     bool loaded_ = true;
-    std::vector<std::shared_ptr<GameObject>> objects_;
+    bool persistent_ = false;  // the scene of the objects no load replaces: its hooks run first
+    bool walked_ = true;       // the loop calls its objects' hooks
+    // In order; an emptied slot (a removed object) until the gaps are closed.
+    mutable std::vector<std::shared_ptr<GameObject>> objects_;
+    mutable std::size_t gaps_ = 0;
 };
 
 }  // namespace engine

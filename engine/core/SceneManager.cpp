@@ -11,7 +11,9 @@ namespace engine {
 SceneManager::SceneManager(Engine& engine)
     : engine_(engine),
       persistent_(std::make_unique<Scene>(engine, -1, "DontDestroyOnLoad")),
-      active_(std::make_unique<Scene>(engine, -1, "Untitled")) {}
+      active_(std::make_unique<Scene>(engine, -1, "Untitled")) {
+    persistent_->persistent_ = true;
+}
 
 SceneManager::~SceneManager() = default;
 
@@ -89,9 +91,11 @@ void SceneManager::EmptyScenes(std::initializer_list<Scene*> scenes) {
         if (!any) return;
     }
     for (Scene* scene : scenes)
-        if (!scene->objects().empty())
+        if (!scene->objects().empty()) {
             Log::Error("Scene {0} still held {1} objects after {2} rounds of teardown; they are dropped without their destruction hooks",
                        scene->name(), scene->objects().size(), kTeardownRounds);
+            scene->StopWalking();
+        }
 }
 
 void SceneManager::SwitchTo(int buildIndex, LoadSceneMode mode) {
@@ -100,6 +104,7 @@ void SceneManager::SwitchTo(int buildIndex, LoadSceneMode mode) {
 
     EmptyScenes({active_.get()});
     active_->loaded_ = false;
+    active_->StopWalking();
     engine_.DeferRelease(std::shared_ptr<Scene>(active_.release()));
 
     active_ = std::make_unique<Scene>(engine_, buildIndex, entry.name);
