@@ -150,14 +150,14 @@ void Engine::RunStarts() {
 
 void Engine::RunHook(FrameHook hook) {
     // The list is what was live when the walk began. Nothing is freed before the end of the frame,
-    // so its pointers stay valid for the walk; the state checks skip what an earlier hook switched
-    // off or destroyed.
+    // so its pointers stay valid for the walk. Each entry is checked again on its turn: whatever
+    // switches a component off (disabled, marked, its object inactive or marked) takes it off the
+    // list at once, so its list bit is exactly that check, read from the component alone.
+    const uint8_t bit = FrameHookBit(hook);
     const std::vector<HookLists::Entry>& entries = hookLists_.BeginWalk(hook);
     for (std::size_t i = 0, n = entries.size(); i < n; ++i) {
         Component* c = entries[i].c;
-        if (!c || !c->enabled_ || c->IsMarkedForDestroy() || !c->gameObject_->activeInHierarchy_ ||
-            c->gameObject_->IsMarkedForDestroy())
-            continue;
+        if (!c || !(c->listed_ & bit)) continue;
         switch (hook) {
             case FrameHook::FixedUpdate: Guarded("FixedUpdate", [c] { c->FixedUpdate(); }); break;
             case FrameHook::Update: Guarded("Update", [c] { c->Update(); }); break;
