@@ -209,6 +209,32 @@ TEST_F(HookListTest, DestroyedOrRemovedObjectsLeaveTheOthersInOrder) {
     EXPECT_EQ(names, (Journal{"o1", "o2", "o9", "o10", "n"})) << "the scene keeps its objects in order";
 }
 
+TEST_F(HookListTest, AMovedHierarchyKeepsItsSceneOrderAcrossEmptiedSlots) {
+    auto make = [&](const std::string& name, Transform* parent = nullptr) -> GameObject& {
+        auto& go = GameObject::Create(name, parent);
+        go.AddComponent<Walker>(j, name);
+        return go;
+    };
+    auto& gone1 = make("gone1");
+    auto& top = make("top");
+    auto& gone2 = make("gone2");
+    make("child", &top.transform());
+    make("stays");
+    make("grandchild", top.transform().Find("child"));
+    DestroyImmediate(&gone1);
+    DestroyImmediate(&gone2);
+    DontDestroyOnLoad(top);
+    Journal persistent, active;
+    for (const auto& go : Engine().scenes().persistentScene().objects()) persistent.push_back(go->name());
+    for (const auto& go : Engine().scenes().GetActiveScene().objects()) active.push_back(go->name());
+    EXPECT_EQ(persistent, (Journal{"top", "child", "grandchild"})) << "in the order they had";
+    EXPECT_EQ(active, (Journal{"stays"}));
+    EXPECT_NE(Engine().scenes().persistentScene().Find("grandchild"), nullptr);
+    EXPECT_EQ(Engine().scenes().GetActiveScene().Find("child"), nullptr);
+    Frames(1);
+    EXPECT_EQ(j, (Journal{"top", "child", "grandchild", "stays"}));
+}
+
 // Runs `act` once, in its first FixedUpdate; journals every frame hook with its tag.
 struct Stepper : Component {
     Journal* journal;

@@ -45,4 +45,26 @@ TEST_F(SiblingTest, SettingAnIndexCountsAsGetChildDoes) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"c3", "c2", "c0"}));
 }
 
+TEST_F(SiblingTest, ChildrenAreReadInPlaceSkippingMarkedOnes) {
+    const ChildRange range = parent.transform().children();
+    EXPECT_EQ(range.size(), 3u);
+    EXPECT_FALSE(range.empty());
+    EXPECT_EQ(range.ToVector(), (std::vector<Transform*>{children[0], children[2], children[3]}));
+    Destroy(children[2]->gameObject());
+    EXPECT_EQ(range.ToVector(), (std::vector<Transform*>{children[0], children[3]})) << "a view, not a copy";
+    EXPECT_TRUE(GameObject::Create("lone").transform().children().empty());
+}
+
+TEST_F(SiblingTest, WalkingChildrenWhileTheyLeaveIsSafe) {
+    // Each step sees the list as it is now; a copy is what keeps every child in the walk.
+    int walked = 0;
+    for (Transform* child : parent.transform().children()) {
+        child->SetParent(nullptr);
+        ++walked;
+    }
+    EXPECT_EQ(walked + parent.transform().childCount(), 3);
+    for (Transform* child : parent.transform().children().ToVector()) child->SetParent(nullptr);
+    EXPECT_EQ(parent.transform().childCount(), 0);
+}
+
 }  // namespace
