@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -168,11 +169,13 @@ void Engine::RunHook(FrameHook hook) {
 }
 
 void Engine::DestroyAfter(GameObject& object, double seconds) {
+    if (std::isnan(seconds)) return;  // never due; and it would break the heap's order
     delayedDestroys_.push_back(DelayedDestroy{time_.frameTimeExact() + seconds, nextDelayedDestroy_++, &object, nullptr});
     std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), LaterDestroy{});
 }
 
 void Engine::DestroyAfter(Component& component, double seconds) {
+    if (std::isnan(seconds)) return;
     delayedDestroys_.push_back(
         DelayedDestroy{time_.frameTimeExact() + seconds, nextDelayedDestroy_++, nullptr, &component});
     std::push_heap(delayedDestroys_.begin(), delayedDestroys_.end(), LaterDestroy{});

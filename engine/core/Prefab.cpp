@@ -1,5 +1,7 @@
 #include "engine/core/Prefab.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 
@@ -29,8 +31,17 @@ GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Qua
     return Build(prefab, parent, &position, &rotation);
 }
 
+namespace {
+// A delay that is not a number never comes due: the target stays, and the caller hears why.
+bool UsableDelay(float delaySeconds, const std::string& name) {
+    if (!std::isnan(delaySeconds)) return true;
+    Log::Error("Destroy of {0} was given a delay that is not a number; it is not destroyed", name);
+    return false;
+}
+}  // namespace
+
 void Destroy(GameObject* object, float delaySeconds) {
-    if (!object || object->IsDestroyed()) return;
+    if (!object || object->IsDestroyed() || !UsableDelay(delaySeconds, object->name())) return;
     Engine& engine = object->engine();
     if (delaySeconds <= 0.0f) {
         engine.MarkForDestroy(*object);
@@ -40,7 +51,7 @@ void Destroy(GameObject* object, float delaySeconds) {
 }
 
 void Destroy(Component* component, float delaySeconds) {
-    if (!component || component->IsDestroyed()) return;
+    if (!component || component->IsDestroyed() || !UsableDelay(delaySeconds, component->name())) return;
     Engine& engine = component->gameObject().engine();
     if (delaySeconds <= 0.0f) {
         engine.MarkForDestroy(*component);

@@ -2,6 +2,7 @@
 // where the frame's timers fire (after the Update hooks, before LateUpdate), earliest due first.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -65,6 +66,20 @@ INSTANTIATE_TEST_SUITE_P(Delays, DelayedDestroyTimes,
                                          DelayCase{"HalfSpeed", 0.5f, 0.5f, 60},
                                          DelayCase{"Paused", 0.1f, 0.0f, -1}),
                          [](const testing::TestParamInfo<DelayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(DelayedDestroyTest, ADelayThatIsNotANumberKeepsTheTargetWithAnErrorAndOthersStillGo) {
+    Ref<GameObject> kept(GameObject::Create("kept"));
+    Ref<GameObject> first(GameObject::Create("first"));
+    Ref<GameObject> second(GameObject::Create("second"));
+    Destroy(second.get(), 0.2f);
+    Destroy(kept.get(), std::nanf(""));
+    Destroy(first.get(), 0.1f);
+    EXPECT_TRUE(log_.Contains("Destroy of kept was given a delay that is not a number; it is not destroyed"));
+    EXPECT_EQ(FramesUntilGone(first, 60), 6);
+    EXPECT_EQ(FramesUntilGone(second, 60), 6);
+    Frames(60);
+    EXPECT_TRUE(kept);
+}
 
 TEST_F(DelayedDestroyTest, MarksAfterTheUpdatesAndBeforeTheLateUpdatesOfItsFrame) {
     auto& go = GameObject::Create("temp");
