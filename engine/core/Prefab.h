@@ -20,7 +20,8 @@ GameObject& Instantiate(const Prefab& prefab, const Vector3& position, const Qua
                         Transform* parent = nullptr);
 
 // Marks for destruction at the end of this frame (or after `delaySeconds` of scaled time).
-// A second call does nothing; a null target is ignored.
+// A second call does nothing; a null target is ignored; a delay that is not a number is refused
+// with an error line.
 void Destroy(GameObject* object, float delaySeconds = 0.0f);
 void Destroy(Component* component, float delaySeconds = 0.0f);
 inline void Destroy(GameObject& object, float delaySeconds = 0.0f) { Destroy(&object, delaySeconds); }
