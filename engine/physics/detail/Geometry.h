@@ -1,6 +1,7 @@
 #pragma once
-// Exact tests against a collider's shape in its own frame (centred, axis-aligned). Used where Bullet's
-// margins or initial-overlap rules would blur the answer: ray and sweep starts, sphere overlaps, bounds.
+// Exact tests against a collider's shape in its own frame (centred, axis-aligned), where Bullet's
+// margins and convex ray test would blur the answer: rays, sphere sweeps, their starts, sphere
+// overlaps, bounds.
 #include <algorithm>
 #include <cmath>
 

@@ -18,8 +18,8 @@ namespace {
 // Below this a box is degenerate for GJK; Bullet also needs the extents above the margin.
 constexpr float kMinExtent = 0.002f;
 constexpr float kMinRadius = 1e-4f;
-// A box's rounded-corner margin. Zero breaks Bullet's GJK ray test (no hits at all); the default
-// 0.04 rounds the corners of small hit boxes visibly.
+// A box's rounded-corner margin in the contact tests (rays and sweeps use the exact shape); the
+// default 0.04 rounds the corners of small hit boxes visibly.
 constexpr float kBoxMargin = 0.001f;
 
 btDefaultCollisionConstructionInfo SmallPools() {

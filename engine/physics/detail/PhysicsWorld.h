@@ -1,7 +1,8 @@
 #pragma once
 // The Bullet side of Physics. Only engine/physics sources include this (Bullet stays private to the
-// engine library). Bullet is used as a collision world only: broadphase, ray and sweep tests, and
-// contact tests for the pairs; there is no dynamics world.
+// engine library). Bullet is used as a collision world only: its broadphase tree (which the queries
+// walk themselves, testing the exact shapes) and contact tests for the pairs; there is no dynamics
+// world.
 #include <btBulletCollisionCommon.h>
 
 #include <cstdint>
