@@ -170,13 +170,14 @@ void ShotAcross(benchmark::State& state, bool moveOne) {
     const int count = static_cast<int>(state.range(0));
     Field field(count);
     Physics::SyncTransforms();
-    int i = 0, hits = 0;
+    const std::size_t n = field.roots.size(), ahead = static_cast<std::size_t>(5 + field.side * 3);
+    std::size_t i = 0;
+    int hits = 0;
     float t = 0;
     bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
-        const std::size_t from = static_cast<std::size_t>((i * 7919) % count);
-        const std::size_t to = static_cast<std::size_t>((i * 7919 + 5 + field.side * 3) % count);
-        ++i;
+        const std::size_t from = (i * 7919) % n, to = (i * 7919 + ahead) % n;
+        i = (i + 1) % n;
         if (moveOne) {
             t += 0.001f;
             Transform& r = *field.roots[from];
@@ -211,11 +212,11 @@ void SyncOrStep(benchmark::State& state, bool step, bool moveOne) {
         player.AddComponent<CapsuleCollider>().SetHeight(1.8f);
     }
     engine.physics().Step(0.02f);
-    int i = 0;
+    std::size_t i = 0;
     bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         if (moveOne) {
-            const std::size_t k = static_cast<std::size_t>(i++ % count);
+            const std::size_t k = i++ % field.roots.size();
             field.roots[k]->SetPosition(field.Cell(static_cast<int>(k)) + Vector3{0, 0, (i & 1) ? 0.01f : 0.0f});
         }
         if (step) engine.physics().Step(0.02f);
