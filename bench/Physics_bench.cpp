@@ -199,6 +199,23 @@ BENCHMARK(BM_RayAmongColliders)->Arg(50)->Arg(500)->Arg(5000);
 void BM_RayAmongCollidersOneUnitMoved(benchmark::State& state) { ShotAcross(state, true); }
 BENCHMARK(BM_RayAmongCollidersOneUnitMoved)->Arg(50)->Arg(500)->Arg(5000);
 
+// The player's grounded check: a short sphere cast down onto the floor, among the field.
+void BM_GroundCheckAmongColliders(benchmark::State& state) {
+    Log::SetConsoleEnabled(false);
+    Engine engine(GameEngineOptions());
+    Field field(static_cast<int>(state.range(0)));
+    const Vector3 feet = field.Cell(0) + Vector3{1.5f, -0.5f, 1.5f};  // on the floor, between units
+    int hits = 0;
+    RaycastHit hit;
+    bench::AllocationsPerIteration allocs(state);
+    for (auto _ : state) {
+        hits += Physics::SphereCast(feet + Vector3{0, 1.0f, 0}, 0.5f, Vector3::down, hit, 0.7f, kShotMask);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GroundCheckAmongColliders)->Arg(50)->Arg(5000);
+
 void SyncOrStep(benchmark::State& state, bool step, bool moveOne) {
     Log::SetConsoleEnabled(false);
     Engine engine(GameEngineOptions());

@@ -168,6 +168,14 @@ inline bool RayShape(const ColliderGeometry& g, float grow, const Vector3& o, co
             if (grow <= 0.0f) return RayBox(h, o, d, tmax, out);
             RayHit probe;
             if (!RayBox(h + Vector3{grow, grow, grow}, o, d, tmax, probe)) return false;
+            // Entering the grown box through the middle of a face: that is where it meets the union.
+            const Vector3 p = o + d * probe.t;
+            int beyond = 0;
+            for (int i = 0; i < 3; ++i) beyond += std::fabs(AxisOf(p, i)) > AxisOf(h, i) ? 1 : 0;
+            if (beyond == 1) {
+                out = probe;
+                return true;
+            }
             // The grown box is the union of the box grown through each pair of faces and a capsule
             // round each edge; the first of them the ray enters is where it enters the union.
             bool found = false;
