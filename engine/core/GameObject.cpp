@@ -64,6 +64,11 @@ void GameObject::DisableComponents() {
     }
 }
 
+void GameObject::SetLayer(int layer) {
+    layer_ = layer;
+    transform_->LayerChanged();  // its colliders answer queries on the new layer
+}
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;

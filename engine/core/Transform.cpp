@@ -7,6 +7,11 @@
 #include "engine/log/Log.h"
 
 namespace engine {
+namespace detail {
+// Defined with the physics world: queues the colliders of one transform (a list linked through them).
+void QueueMoved(ColliderBody* first, bool reparented);
+}  // namespace detail
+
 namespace {
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 Vector3 DivideScale(const Vector3& a, const Vector3& b) { return {SafeDiv(a.x, b.x), SafeDiv(a.y, b.y), SafeDiv(a.z, b.z)}; }
@@ -14,12 +19,12 @@ Vector3 DivideScale(const Vector3& a, const Vector3& b) { return {SafeDiv(a.x, b
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(const Vector3& p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(const Vector3& p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
+    SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -69,12 +74,12 @@ void Transform::Translate(const Vector3& delta, Space relativeTo) {
 
 void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     const Quaternion q = Quaternion::Euler(eulerDegrees);
-    if (relativeTo == Space::Self) localRotation_ = localRotation_ * q;
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * q);
     else SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space relativeTo) {
-    if (relativeTo == Space::Self) localRotation_ = localRotation_ * Quaternion::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
     else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }
 
@@ -107,8 +112,25 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(worldRot);
         localScale_ = parent_ ? DivideScale(worldScale, parent_->lossyScale()) : worldScale;
     }
+    ParentChanged();
     gameObject().RefreshActiveInHierarchy();
 }
+
+void Transform::MarkMoved() {
+    movedStamp_ = syncEpoch_;
+    detail::QueueMoved(colliders_, false);
+    for (Transform* c : children_)
+        if (c->movedStamp_ != syncEpoch_) c->MarkMoved();
+}
+
+void Transform::ParentChanged() {
+    // Whole subtree, marked or not: the body a collider belongs to may change anywhere below.
+    movedStamp_ = syncEpoch_;
+    detail::QueueMoved(colliders_, true);
+    for (Transform* c : children_) c->ParentChanged();
+}
+
+void Transform::LayerChanged() { detail::QueueMoved(colliders_, false); }
 
 Transform& Transform::root() {
     Transform* t = this;

@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale, and the hierarchy. Children are kept in order.
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,11 @@
 namespace engine {
 
 enum class Space { World, Self };
+
+namespace detail {
+struct ColliderBody;
+class PhysicsWorld;
+}  // namespace detail
 
 class Transform;
 
@@ -81,13 +87,22 @@ public:
 
     // Local placement.
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        PlacementChanged();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        PlacementChanged();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        PlacementChanged();
+    }
 
     // Axes of the world rotation.
     Vector3 forward() const;
@@ -128,12 +143,29 @@ private:
     friend class GameObject;
     friend class Engine;
     friend class Scene;
+    friend class detail::PhysicsWorld;
+
+    // Colliders follow their transforms without looking at every one per query: a change of the
+    // local placement marks this transform and everything below it as moved and queues the colliders
+    // there in their world. A transform already marked since the world's last sync is not walked
+    // again (everything below it is marked too), so a burst of moves costs one walk.
+    void PlacementChanged() {
+        if (movedStamp_ != syncEpoch_) MarkMoved();
+    }
+    void MarkMoved();
+    void ParentChanged();  // also makes the colliders below look up their body again
+    void LayerChanged();   // the colliders on this transform only
+
+    // Bumped by a physics world each time it has synced what was queued; unmarks every transform.
+    static inline uint64_t syncEpoch_ = 1;
 
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::identity;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;  // every child, including those marked for destruction
+    detail::ColliderBody* colliders_ = nullptr;  // in a physics world, linked through their bodies
+    uint64_t movedStamp_ = 0;  // the sync epoch in which this was last marked as moved
 };
 
 }  // namespace engine

@@ -20,7 +20,14 @@ Collider::~Collider() {
     if (world_) world_->Remove(*this);
 }
 
-void Collider::SetCenter(const Vector3& c) { center_ = c; }
+void Collider::SetCenter(const Vector3& c) {
+    center_ = c;
+    Changed();
+}
+
+void Collider::Changed() {
+    if (world_) world_->world().Queue(*body_);
+}
 
 bool Collider::inWorld() const { return world_ != nullptr; }
 

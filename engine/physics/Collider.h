@@ -69,11 +69,16 @@ public:
 protected:
     Collider();  // out of line: the body type is private to the engine
     // Size parameters changed: the physics shape is rebuilt before the next query or step.
-    void ShapeChanged() { shapeVersion_++; }
+    void ShapeChanged() {
+        shapeVersion_++;
+        Changed();
+    }
 
 private:
     friend class Physics;
     friend class detail::PhysicsWorld;
+
+    void Changed();  // queued in its world to be placed again
 
     bool isTrigger_ = false;
     Vector3 center_{};

@@ -123,12 +123,14 @@ bool Physics::SphereCast(const Ray& ray, float radius, RaycastHit& hit, float ma
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
     auto& w = Current().world();
-    return w.OverlapSphere(center, radius, Filter(w, layerMask, triggers), false);
+    std::vector<Collider*> out;
+    w.OverlapSphere(center, radius, Filter(w, layerMask, triggers), &out);
+    return out;
 }
 
 bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
     auto& w = Current().world();
-    return !w.OverlapSphere(center, radius, Filter(w, layerMask, triggers), true).empty();
+    return w.OverlapSphere(center, radius, Filter(w, layerMask, triggers), nullptr);
 }
 
 Vector3 Physics::gravity() { return Current().world().gravity; }

@@ -3,9 +3,11 @@
 // reports overlaps and contacts. Game code calls the static functions, which use the current engine.
 //
 // Queries always see the current transforms: every query first brings up to date the colliders whose
-// placement, shape or layer changed (a walk over the live colliders comparing the local placements
-// along each one's parent chain, about 12 ns a collider when nothing moved). They never see disabled
-// colliders or colliders on inactive objects.
+// placement, shape or layer changed since the last one (a change to a transform queues the colliders
+// on it and below it, so a query pays for what moved and nothing when nothing did). They never see
+// disabled colliders or colliders on inactive objects.
+// Ray tests are exact against boxes, spheres and capsules; a ray that asks for its closest hit skips
+// whatever lies beyond the closest hit found so far.
 // Rays: a zero direction never hits; a ray that starts inside a collider (or on its surface) does
 // not report that collider; triggers are reported unless the query or queriesHitTriggers() says
 // otherwise (default: they are reported).

@@ -1,7 +1,5 @@
 #include "engine/physics/detail/PhysicsWorld.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,8 +18,8 @@ namespace {
 // Below this a box is degenerate for GJK; Bullet also needs the extents above the margin.
 constexpr float kMinExtent = 0.002f;
 constexpr float kMinRadius = 1e-4f;
-// A box's rounded-corner margin. Zero breaks Bullet's GJK ray test (no hits at all); the default
-// 0.04 rounds the corners of small hit boxes visibly.
+// A box's rounded-corner margin in the contact tests (rays and sweeps use the exact shape); the
+// default 0.04 rounds the corners of small hit boxes visibly.
 constexpr float kBoxMargin = 0.001f;
 
 btDefaultCollisionConstructionInfo SmallPools() {
@@ -92,94 +90,14 @@ bool Accepts(const ColliderBody& cb, const PhysicsWorld::QueryFilter& f) {
     return (GroupOf(cb.layer) & f.layerMask) != 0 && (f.hitTriggers || !cb.owner->isTrigger());
 }
 
-RaycastHit MakeHit(ColliderBody& cb, const Vector3& point, const btVector3& normal, float distance) {
+RaycastHit MakeHit(ColliderBody& cb, const Vector3& point, const Vector3& normal, float distance) {
     RaycastHit hit;
     hit.collider = cb.owner;
     hit.point = point;
-    hit.normal = FromBt(normal.length2() > 0 ? normal.normalized() : normal);
+    hit.normal = normal;
     hit.distance = distance;
     return hit;
 }
-
-struct RayCallback : btCollisionWorld::RayResultCallback {
-    struct Found {
-        ColliderBody* cb;
-        btScalar fraction;
-        btVector3 normal;
-    };
-
-    RayCallback(const Vector3& origin_, const PhysicsWorld::QueryFilter& filter_, bool all_)
-        : origin(origin_), filter(filter_), all(all_) {
-        m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = filter.layerMask;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!RayResultCallback::needsCollision(proxy)) return false;
-        const ColliderBody& cb = *BodyOf(proxy);
-        return Accepts(cb, filter) && !PointInside(cb.geometry, cb.ToLocal(origin));
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const btMatrix3x3& basis = r.m_collisionObject->getWorldTransform().getBasis();
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal : basis * r.m_hitNormalLocal;
-        Found f{BodyOf(r.m_collisionObject), r.m_hitFraction, n};
-        if (all) {
-            hits.push_back(f);
-            return m_closestHitFraction;
-        }
-        best = f;
-        m_collisionObject = r.m_collisionObject;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
-    }
-
-    Vector3 origin;
-    PhysicsWorld::QueryFilter filter;
-    bool all;
-    std::optional<Found> best;
-    std::vector<Found> hits;
-};
-
-struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(const Vector3& origin_, float radius_, const PhysicsWorld::QueryFilter& filter_)
-        : origin(origin_), radius(radius_), filter(filter_) {
-        m_collisionFilterGroup = -1;
-        m_collisionFilterMask = filter.layerMask;
-    }
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (!ConvexResultCallback::needsCollision(proxy)) return false;
-        const ColliderBody& cb = *BodyOf(proxy);
-        return Accepts(cb, filter) && !SphereOverlaps(cb.geometry, cb.ToLocal(origin), radius);
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-        cb = BodyOf(r.m_hitCollisionObject);
-        point = r.m_hitPointLocal;
-        normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
-    }
-
-    Vector3 origin;
-    float radius;
-    PhysicsWorld::QueryFilter filter;
-    ColliderBody* cb = nullptr;
-    btVector3 point, normal;
-};
-
-struct AabbCollector : btBroadphaseAabbCallback {
-    explicit AabbCollector(std::vector<ColliderBody*>& out_) : out(out_) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        out.push_back(BodyOf(proxy));
-        return true;
-    }
-    std::vector<ColliderBody*>& out;
-};
 
 }  // namespace
 
@@ -208,11 +126,54 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Add(Collider& c) {
     if (!c.body_) c.body_ = std::make_unique<ColliderBody>(c);
     ColliderBody& cb = *c.body_;
-    Sync(cb, false);
+    cb.world = this;
+    Transform& t = c.transform();
+    cb.linked = &t;
+    cb.prev = nullptr;
+    cb.next = t.colliders_;
+    if (cb.next) cb.next->prev = &cb;
+    t.colliders_ = &cb;
+    Sync(cb);
     world_.addCollisionObject(&cb.object, GroupOf(cb.layer), -1);
     cb.index = colliders_.size();
-    cb.body = nullptr;
     colliders_.push_back(&cb);
+    // A transform above may already be marked as moved since the last sync, and then its next move
+    // would not reach this collider: queued here, it is placed again at the next sync anyway.
+    Queue(cb);
+    QueueBody(cb);
+}
+
+namespace {
+void Unqueue(std::vector<ColliderBody*>& list, std::size_t ColliderBody::*place, ColliderBody& cb) {
+    if (cb.*place == ColliderBody::npos) return;
+    ColliderBody* last = list.back();
+    list[cb.*place] = last;
+    last->*place = cb.*place;
+    list.pop_back();
+    cb.*place = ColliderBody::npos;
+}
+}  // namespace
+
+void PhysicsWorld::Queue(ColliderBody& cb) {
+    if (cb.moved != ColliderBody::npos) return;
+    cb.moved = moved_.size();
+    moved_.push_back(&cb);
+}
+
+void PhysicsWorld::QueueBody(ColliderBody& cb) {
+    if (cb.rebody != ColliderBody::npos) return;
+    cb.rebody = rebody_.size();
+    rebody_.push_back(&cb);
+}
+
+void PhysicsWorld::SetBody(ColliderBody& cb, Rigidbody* body) {
+    cb.body = body;
+    if (body && cb.withBody == ColliderBody::npos) {
+        cb.withBody = withBody_.size();
+        withBody_.push_back(&cb);
+    } else if (!body) {
+        Unqueue(withBody_, &ColliderBody::withBody, cb);
+    }
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -221,13 +182,27 @@ void PhysicsWorld::Remove(Collider& c) {
     colliders_[cb.index] = colliders_.back();
     colliders_[cb.index]->index = cb.index;
     colliders_.pop_back();
-    cb.body = nullptr;
+    Unqueue(moved_, &ColliderBody::moved, cb);
+    Unqueue(rebody_, &ColliderBody::rebody, cb);
+    SetBody(cb, nullptr);
+    if (cb.prev) cb.prev->next = cb.next;
+    else cb.linked->colliders_ = cb.next;
+    if (cb.next) cb.next->prev = cb.prev;
+    cb.prev = cb.next = nullptr;
+    cb.linked = nullptr;
+    cb.world = nullptr;
     std::erase_if(pairs_, [&](const Pair& p) { return p.a == &c || p.b == &c; });
+}
+
+void PhysicsWorld::QueueSubtree(Transform& t) {
+    for (ColliderBody* cb = t.colliders_; cb; cb = cb->next) QueueBody(*cb);
+    for (Transform* child : t.children_) QueueSubtree(*child);
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
     bodies_.push_back(&b);
     bodyOf_.try_emplace(&b.gameObject(), &b);
+    QueueSubtree(b.transform());
 }
 
 void PhysicsWorld::Remove(Rigidbody& b) {
@@ -242,8 +217,11 @@ void PhysicsWorld::Remove(Rigidbody& b) {
                 break;
             }
     }
-    for (ColliderBody* cb : colliders_)
-        if (cb->body == &b) cb->body = nullptr;
+    // The colliders that belong to it are below it, or were moved away since the last step and are
+    // queued: none keeps pointing at it.
+    QueueSubtree(b.transform());
+    for (ColliderBody* cb : rebody_)
+        if (cb->body == &b) SetBody(*cb, nullptr);
 }
 
 Rigidbody* PhysicsWorld::FindBody(const Transform& t) const {
@@ -289,46 +267,20 @@ void PhysicsWorld::RebuildShape(ColliderBody& cb) {
     cb.shape = std::move(shape);
 }
 
-namespace {
-bool ChainUnchanged(const ColliderBody& cb, const Transform& start) {
-    std::size_t i = 0;
-    for (const Transform* t = &start; t; t = t->parent(), ++i) {
-        if (i == cb.chain.size()) return false;
-        const ColliderBody::Link& l = cb.chain[i];
-        if (l.transform != t || !SameBits(l.position, t->localPosition()) ||
-            !SameBits(l.rotation, t->localRotation()) || !SameBits(l.scale, t->localScale()))
-            return false;
-    }
-    return i == cb.chain.size();
-}
-
-void RecordChain(ColliderBody& cb, const Transform& start) {
-    cb.chain.clear();
-    for (const Transform* t = &start; t; t = t->parent())
-        cb.chain.push_back({t, t->localPosition(), t->localRotation(), t->localScale()});
-}
-}  // namespace
-
-void PhysicsWorld::Sync(ColliderBody& cb, bool findBody) {
+void PhysicsWorld::Sync(ColliderBody& cb) {
     Collider& c = *cb.owner;
-    const Transform& transform = c.transform();
-    const bool placed = cb.built && cb.shapeVersion == c.shapeVersion_ && SameBits(cb.localCenter, c.center()) &&
-                        ChainUnchanged(cb, transform);
-    if (!placed) Place(cb);
+    Place(cb);
     const int layer = c.gameObject().layer() & (Layers::Count - 1);
     if (layer != cb.layer) {
         cb.layer = layer;
         if (btBroadphaseProxy* proxy = cb.object.getBroadphaseHandle()) proxy->m_collisionFilterGroup = GroupOf(layer);
     }
-    if (findBody) cb.body = FindBody(transform);
 }
 
 void PhysicsWorld::Place(ColliderBody& cb) {
     Collider& c = *cb.owner;
     WorldFrame f;
     ComposeWorldFrame(c.transform(), f);
-    RecordChain(cb, c.transform());
-    cb.localCenter = c.center();
     const Vector3 center = f.Apply(c.center());
 
     bool changed = false;
@@ -343,6 +295,7 @@ void PhysicsWorld::Place(ColliderBody& cb) {
         cb.center = center;
         cb.rotation = f.rotation;
         const Quaternion unit = f.rotation.normalized();
+        cb.unitRotation = unit;
         cb.inverseRotation = Quaternion{-unit.x, -unit.y, -unit.z, unit.w};
         cb.object.setWorldTransform(btTransform(btQuaternion(unit.x, unit.y, unit.z, unit.w), ToBt(center)));
         changed = true;
@@ -352,29 +305,125 @@ void PhysicsWorld::Place(ColliderBody& cb) {
 }
 
 void PhysicsWorld::SyncAll(bool findBodies) {
-    for (ColliderBody* cb : colliders_) Sync(*cb, findBodies);
+    if (!moved_.empty()) {
+        // Placing reads transforms and writes nothing back, so nothing joins the queue meanwhile.
+        for (ColliderBody* cb : moved_) {
+            cb->moved = ColliderBody::npos;
+            Sync(*cb);
+        }
+        moved_.clear();
+        // Every transform is unmarked: the next change walks down again and queues what it finds.
+        ++Transform::syncEpoch_;
+    }
+    if (findBodies && !rebody_.empty()) {
+        for (ColliderBody* cb : rebody_) {
+            cb->rebody = ColliderBody::npos;
+            SetBody(*cb, FindBody(cb->owner->transform()));
+        }
+        rebody_.clear();
+    }
+}
+
+void QueueMoved(ColliderBody* first, bool reparented) {
+    for (ColliderBody* cb = first; cb; cb = cb->next) {
+        cb->world->Queue(*cb);
+        if (reparented) cb->world->QueueBody(*cb);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Queries
 
-float PhysicsWorld::CastLength(const Vector3& origin, float maxDistance, float pad) const {
-    btVector3 lo, hi;
-    broadphase_.getBroadphaseAabb(lo, hi);
-    const Vector3 a = FromBt(lo) - origin, b = FromBt(hi) - origin;
-    const Vector3 far{std::max(std::fabs(a.x), std::fabs(b.x)), std::max(std::fabs(a.y), std::fabs(b.y)),
-                      std::max(std::fabs(a.z), std::fabs(b.z))};
-    return std::min(maxDistance, far.magnitude() + pad + 1.0f);
-}
-
 namespace {
-// A usable unit direction and length for a cast, or nothing.
+// A usable unit direction for a cast, or nothing.
 bool PrepareCast(const Vector3& direction, float maxDistance, Vector3& unit) {
     if (!(maxDistance > 0.0f)) return false;  // also rejects NaN
     const float len = direction.magnitude();
     if (!(len > 1e-6f) || !std::isfinite(len)) return false;
     unit = direction / len;
     return true;
+}
+
+// Where the ray enters the node's box grown by `grow`, or infinity when it misses it within tmax.
+float EnterBox(const btDbvtNode& node, const Vector3& o, const Vector3& d, const Vector3& inv, float grow,
+               float tmax) {
+    const btVector3& lo = node.volume.Mins();
+    const btVector3& hi = node.volume.Maxs();
+    float enter = 0.0f, exit = tmax;
+    for (int i = 0; i < 3; ++i) {
+        const float a = lo[i] - grow - AxisOf(o, i), b = hi[i] + grow - AxisOf(o, i);
+        if (AxisOf(d, i) == 0.0f) {
+            if (a > 0.0f || b < 0.0f) return Mathf::Infinity;
+            continue;
+        }
+        float t0 = a * AxisOf(inv, i), t1 = b * AxisOf(inv, i);
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        exit = std::min(exit, t1);
+        if (enter > exit) return Mathf::Infinity;
+    }
+    return enter;
+}
+
+ColliderBody& LeafBody(const btDbvtNode& leaf) {
+    return *BodyOf(static_cast<const btBroadphaseProxy*>(leaf.data));
+}
+}  // namespace
+
+// Visits the leaves whose boxes (grown by `grow`) the ray meets within tmax, nearest box first.
+// The visitor may lower tmax (to the closest hit so far): boxes beyond it are skipped from then on.
+template <class Visit>
+void PhysicsWorld::WalkRay(const Vector3& o, const Vector3& d, float grow, float& tmax, Visit&& visit) {
+    const Vector3 inv{d.x != 0.0f ? 1.0f / d.x : 0.0f, d.y != 0.0f ? 1.0f / d.y : 0.0f,
+                      d.z != 0.0f ? 1.0f / d.z : 0.0f};
+    for (const btDbvt& tree : broadphase_.m_sets) {
+        if (!tree.m_root) continue;
+        rayStack_.clear();
+        if (const float t = EnterBox(*tree.m_root, o, d, inv, grow, tmax); t <= tmax) rayStack_.push_back({tree.m_root, t});
+        while (!rayStack_.empty()) {
+            const auto [node, enter] = rayStack_.back();
+            rayStack_.pop_back();
+            if (enter > tmax) continue;
+            if (node->isleaf()) {
+                visit(LeafBody(*node), tmax);
+                continue;
+            }
+            const float t0 = EnterBox(*node->childs[0], o, d, inv, grow, tmax);
+            const float t1 = EnterBox(*node->childs[1], o, d, inv, grow, tmax);
+            const int nearer = t1 < t0 ? 1 : 0;
+            const float tn = nearer ? t1 : t0, tf = nearer ? t0 : t1;
+            if (tf <= tmax) rayStack_.push_back({node->childs[1 - nearer], tf});
+            if (tn <= tmax) rayStack_.push_back({node->childs[nearer], tn});
+        }
+    }
+}
+
+// Visits the leaves whose boxes overlap lo..hi.
+template <class Visit>
+void PhysicsWorld::WalkBox(const btVector3& lo, const btVector3& hi, Visit&& visit) {
+    const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+    for (const btDbvt& tree : broadphase_.m_sets) {
+        if (!tree.m_root) continue;
+        boxStack_.clear();
+        boxStack_.push_back(tree.m_root);
+        while (!boxStack_.empty()) {
+            const btDbvtNode* node = boxStack_.back();
+            boxStack_.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isleaf()) {
+                visit(LeafBody(*node));
+            } else {
+                boxStack_.push_back(node->childs[1]);
+                boxStack_.push_back(node->childs[0]);
+            }
+        }
+    }
+}
+
+namespace {
+// The closest of equally near hits is the older collider, so that answers do not depend on the tree.
+bool Nearer(float t, const ColliderBody& cb, float bestT, const ColliderBody* best) {
+    return !best || t < bestT || (t == bestT && cb.owner->GetInstanceID() < best->owner->GetInstanceID());
 }
 }  // namespace
 
@@ -383,14 +432,23 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     Vector3 dir;
     if (colliders_.empty() || !PrepareCast(direction, maxDistance, dir)) return false;
     SyncAll(false);
-    const float length = CastLength(origin, maxDistance, 0.0f);
-    const Vector3 to = origin + dir * length;
-    RayCallback cb(origin, f, false);
-    world_.rayTest(ToBt(origin), ToBt(to), cb);
-    if (!cb.best) return false;
-    const float distance = cb.best->fraction * length;
-    if (distance > maxDistance) return false;
-    if (hit) *hit = MakeHit(*cb.best->cb, origin + dir * distance, cb.best->normal, distance);
+    ColliderBody* best = nullptr;
+    RayHit bestHit;
+    float tmax = maxDistance;
+    WalkRay(origin, dir, 0.0f, tmax, [&](ColliderBody& cb, float& limit) {
+        if (!Accepts(cb, f)) return;
+        const Vector3 o = cb.ToLocal(origin);
+        if (PointInside(cb.geometry, o)) return;
+        RayHit h;
+        if (!RayShape(cb.geometry, 0.0f, o, cb.DirectionToLocal(dir), limit, h)) return;
+        if (!Nearer(h.t, cb, bestHit.t, best)) return;
+        best = &cb;
+        bestHit = h;
+        // Without a hit to fill in, any hit answers: nothing further is worth visiting.
+        limit = hit ? h.t : -1.0f;
+    });
+    if (!best) return false;
+    if (hit) *hit = MakeHit(*best, origin + dir * bestHit.t, best->unitRotation * bestHit.normal, bestHit.t);
     return true;
 }
 
@@ -400,18 +458,22 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     Vector3 dir;
     if (colliders_.empty() || !PrepareCast(direction, maxDistance, dir)) return out;
     SyncAll(false);
-    const float length = CastLength(origin, maxDistance, 0.0f);
-    RayCallback cb(origin, f, true);
-    world_.rayTest(ToBt(origin), ToBt(origin + dir * length), cb);
-    std::sort(cb.hits.begin(), cb.hits.end(), [](const RayCallback::Found& a, const RayCallback::Found& b) {
-        if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    hits_.clear();
+    float tmax = maxDistance;
+    WalkRay(origin, dir, 0.0f, tmax, [&](ColliderBody& cb, float& limit) {
+        if (!Accepts(cb, f)) return;
+        const Vector3 o = cb.ToLocal(origin);
+        if (PointInside(cb.geometry, o)) return;
+        RayHit h;
+        if (RayShape(cb.geometry, 0.0f, o, cb.DirectionToLocal(dir), limit, h))
+            hits_.push_back({&cb, h.t, cb.unitRotation * h.normal});
+    });
+    std::sort(hits_.begin(), hits_.end(), [](const Found& a, const Found& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
         return a.cb->owner->GetInstanceID() < b.cb->owner->GetInstanceID();
     });
-    out.reserve(cb.hits.size());
-    for (const auto& h : cb.hits) {
-        const float distance = h.fraction * length;
-        if (distance <= maxDistance) out.push_back(MakeHit(*h.cb, origin + dir * distance, h.normal, distance));
-    }
+    out.reserve(hits_.size());
+    for (const Found& h : hits_) out.push_back(MakeHit(*h.cb, origin + dir * h.distance, h.normal, h.distance));
     return out;
 }
 
@@ -419,38 +481,47 @@ bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3
                               QueryFilter f, RaycastHit* hit) {
     if (!(radius > kMinRadius)) return Raycast(origin, direction, maxDistance, f, hit);
     Vector3 dir;
-    if (colliders_.empty() || !PrepareCast(direction, maxDistance, dir)) return false;
+    if (colliders_.empty() || !PrepareCast(direction, maxDistance, dir) || !std::isfinite(radius)) return false;
     SyncAll(false);
-    const float length = CastLength(origin, maxDistance, radius);
-    btSphereShape sphere(radius);
-    btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-    SweepCallback cb(origin, radius, f);
-    world_.convexSweepTest(&sphere, from, to, cb);
-    if (!cb.cb) return false;
-    const float distance = cb.m_closestHitFraction * length;
-    if (distance > maxDistance) return false;
-    if (hit) *hit = MakeHit(*cb.cb, FromBt(cb.point), cb.normal, distance);
+    ColliderBody* best = nullptr;
+    RayHit bestHit;
+    float tmax = maxDistance;
+    // The sphere's centre against each shape grown by the radius.
+    WalkRay(origin, dir, radius, tmax, [&](ColliderBody& cb, float& limit) {
+        if (!Accepts(cb, f)) return;
+        const Vector3 o = cb.ToLocal(origin);
+        if (SphereOverlaps(cb.geometry, o, radius)) return;
+        RayHit h;
+        if (!RayShape(cb.geometry, radius, o, cb.DirectionToLocal(dir), limit, h)) return;
+        if (!Nearer(h.t, cb, bestHit.t, best)) return;
+        best = &cb;
+        bestHit = h;
+        limit = h.t;
+    });
+    if (!best) return false;
+    if (hit) {
+        const Vector3 normal = best->unitRotation * bestHit.normal;
+        *hit = MakeHit(*best, origin + dir * bestHit.t - normal * radius, normal, bestHit.t);
+    }
     return true;
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, QueryFilter f,
-                                                   bool firstOnly) {
-    std::vector<Collider*> out;
-    if (colliders_.empty() || !(radius >= 0.0f) || !std::isfinite(radius)) return out;
+bool PhysicsWorld::OverlapSphere(const Vector3& center, float radius, QueryFilter f, std::vector<Collider*>* out) {
+    if (colliders_.empty() || !(radius >= 0.0f) || !std::isfinite(radius)) return false;
     SyncAll(false);
-    std::vector<ColliderBody*> candidates;
-    AabbCollector collect(candidates);
     const Vector3 r{radius, radius, radius};
-    broadphase_.aabbTest(ToBt(center - r), ToBt(center + r), collect);
-    for (ColliderBody* cb : candidates)
-        if (Accepts(*cb, f) && SphereOverlaps(cb->geometry, cb->ToLocal(center), radius)) {
-            out.push_back(cb->owner);
-            if (firstOnly) break;
-        }
-    std::sort(out.begin(), out.end(),
-              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    return out;
+    bool any = false;
+    const std::size_t first = out ? out->size() : 0;
+    WalkBox(ToBt(center - r), ToBt(center + r), [&](ColliderBody& cb) {
+        if (any && !out) return;
+        if (!Accepts(cb, f) || !SphereOverlaps(cb.geometry, cb.ToLocal(center), radius)) return;
+        any = true;
+        if (out) out->push_back(cb.owner);
+    });
+    if (out)
+        std::sort(out->begin() + static_cast<std::ptrdiff_t>(first), out->end(),
+                  [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return any;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -543,12 +614,15 @@ struct PhysicsWorld::PairCollector : btCollisionWorld::ContactResultCallback {
 
 void PhysicsWorld::FindPairs() {
     found_.clear();
-    if (!bodies_.empty())
-        for (ColliderBody* cb : colliders_) {
-            if (!cb->body) continue;
-            PairCollector collector(*this, *cb);
-            world_.contactTest(&cb->object, collector);
-        }
+    for (ColliderBody* cb : withBody_) {
+        PairCollector collector(*this, *cb);
+        btVector3 lo, hi;
+        cb->object.getCollisionShape()->getAabb(cb->object.getWorldTransform(), lo, hi);
+        WalkBox(lo, hi, [&](ColliderBody& other) {
+            if (collector.needsCollision(other.object.getBroadphaseHandle()))
+                world_.contactPairTest(&cb->object, &other.object, collector);
+        });
+    }
     std::sort(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
 
     events_.clear();
