@@ -7,7 +7,8 @@
 // BM_ParseLargestLevel: the largest shipped level file parsed into its record, wherever that runs.
 //
 // BM_LevelReadFrame: a level asked for, then the frame that hands it over, timed on the frame
-// thread; the time between the two (a frame's worth) is not timed.
+// thread; the time between the two (a frame's worth) is not timed. The allocation count takes in
+// whatever the worker allocates while the frame thread is timed.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -138,6 +139,7 @@ void BM_LevelReadFrame(benchmark::State& state) {
     }
     if (delivered != static_cast<int>(state.iterations())) state.SkipWithError("a level was not delivered");
 }
-BENCHMARK(BM_LevelReadFrame)->Unit(benchmark::kMicrosecond);
+// Each iteration sleeps a frame's worth untimed: a fixed count keeps the run short.
+BENCHMARK(BM_LevelReadFrame)->Unit(benchmark::kMicrosecond)->Iterations(400);
 
 }  // namespace
