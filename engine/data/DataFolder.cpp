@@ -1,9 +1,11 @@
 #include "engine/data/DataFolder.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Errors.h"
 #include "engine/log/Log.h"
@@ -56,18 +58,92 @@ fs::path SourceDataDir() {
 
 }  // namespace
 
+namespace detail {
+
+void AsyncRead::Execute() {
+    if (!cancelled.load(std::memory_order_relaxed)) {
+        TextResult text = ReadFrom(root, name);
+        Take(text.ok, std::move(text.text), std::move(text.error));
+    }
+    {
+        std::lock_guard lock(mutex_);
+        finished_ = true;
+    }
+    finishedChanged_.notify_all();
+}
+
+void AsyncRead::WaitFinished() {
+    std::unique_lock lock(mutex_);
+    finishedChanged_.wait(lock, [this] { return finished_; });
+}
+
+}  // namespace detail
+
+// Reads and parses one request at a time, in the order they were asked for. It touches only its
+// queue and what a request holds, never the DataFolder or the engine.
+class DataFolder::Worker {
+public:
+    Worker() : thread_([this] { Run(); }) {}
+
+    // A read under way is finished first; queued ones are skipped (nobody waits for them any more).
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            for (auto& read : queue_) read->cancelled = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void Push(std::shared_ptr<detail::AsyncRead> read) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(read));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            std::shared_ptr<detail::AsyncRead> read = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            read->Execute();
+            read.reset();
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<detail::AsyncRead>> queue_;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once everything above exists
+};
+
+// The frame thread's side of a read.
 struct DataFolder::PendingRead {
-    fs::path root;
-    std::string name;
-    ReadCallback callback;
+    std::shared_ptr<detail::AsyncRead> read;
+    std::function<void()> deliver;
     int64_t askedInFrame = 0;
     DisposablePtr subscription;
     bool done = false;
 
-    void Finish() {
+    // Whatever ends the request unread (a dispose, a shutdown) spares the worker its work.
+    ~PendingRead() {
+        if (read) read->cancelled = true;
+    }
+
+    void Finish(bool cancel) {
         done = true;
+        if (cancel) read->cancelled = true;
         if (auto s = std::move(subscription)) s->Dispose();
-        callback = nullptr;
+        deliver = nullptr;
     }
 };
 
@@ -89,7 +165,8 @@ DataFolder::DataFolder(const Time& time, FrameScheduler& frames, std::optional<f
 
 DataFolder::~DataFolder() {
     for (auto& weak : pending_)
-        if (auto read = weak.lock()) read->Finish();
+        if (auto read = weak.lock()) read->Finish(true);
+    worker_.reset();  // waits for a read under way: it holds nothing of ours
 }
 
 std::vector<fs::path> DataFolder::Candidates(std::string_view gameName) {
@@ -137,34 +214,49 @@ std::optional<fs::path> DataFolder::Resolve(std::string_view name) const {
 TextResult DataFolder::ReadText(std::string_view name) const { return ReadFrom(root_, name); }
 
 DisposablePtr DataFolder::ReadTextAsync(std::string_view name, ReadCallback callback) {
-    auto read = std::make_shared<PendingRead>();
+    std::function<void(ReadResult<std::string>)> deliver;
+    if (callback) {
+        deliver = [callback = std::move(callback)](ReadResult<std::string> result) {
+            if (result.value) callback(true, std::move(*result.value), {});
+            else callback(false, {}, std::move(result.error));
+        };
+    }
+    return ReadAsync<std::string>(name, [](std::string text) { return text; }, std::move(deliver));
+}
+
+DisposablePtr DataFolder::Enqueue(std::string_view name, std::shared_ptr<detail::AsyncRead> read,
+                                  std::function<void()> deliver) {
     read->root = root_;
     read->name = std::string(name);
-    read->callback = std::move(callback);
-    read->askedInFrame = time_.frameCount();
+    auto pending = std::make_shared<PendingRead>();
+    pending->read = read;
+    pending->deliver = std::move(deliver);
+    pending->askedInFrame = time_.frameCount();
+
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    worker_->Push(std::move(read));
 
     // The stream holds the only strong reference, so an engine shutdown (which clears the streams)
     // frees the request and its callback's captures.
-    read->subscription = frames_.EveryUpdate().Subscribe([read](const int64_t& frame) {
+    pending->subscription = frames_.EveryUpdate().Subscribe([pending](const int64_t& frame) {
         // A read asked for before this frame's streams ran would otherwise complete in its own frame.
-        if (read->done || frame <= read->askedInFrame) return;
-        ReadCallback callback = std::move(read->callback);
-        read->Finish();
-        TextResult result = ReadFrom(read->root, read->name);
-        if (!callback) return;
-        Guarded("a file callback",
-                [&] { callback(result.ok, std::move(result.text), std::move(result.error)); });
+        if (pending->done || frame <= pending->askedInFrame) return;
+        std::shared_ptr<detail::AsyncRead> read = pending->read;
+        std::function<void()> deliver = std::move(pending->deliver);
+        read->WaitFinished();
+        pending->Finish(false);
+        if (deliver) Guarded("a file callback", deliver);
     });
 
     std::erase_if(pending_, [](const std::weak_ptr<PendingRead>& w) {
         auto r = w.lock();
         return !r || r->done;
     });
-    pending_.push_back(read);
+    pending_.push_back(pending);
 
-    std::weak_ptr<PendingRead> weak = read;
+    std::weak_ptr<PendingRead> weak = pending;
     return MakeDisposable([weak] {
-        if (auto r = weak.lock()) r->Finish();
+        if (auto r = weak.lock()) r->Finish(true);
     });
 }
 

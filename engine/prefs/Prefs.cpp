@@ -7,12 +7,17 @@
 
 #include <cerrno>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <limits>
-#include <nlohmann/json.hpp>
 #include <iterator>
+#include <limits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -97,6 +102,184 @@ std::optional<fs::path> MoveAside(const fs::path& path, std::string& error) {
 
 }  // namespace
 
+// The disk side of the store. Its thread touches only the members below marked as its own and the
+// files; everything the frame thread sees goes through mutex_. It never logs (the log is not
+// thread-safe): the lines it would write wait in lines_ until the frame thread collects them.
+class Prefs::Writer {
+public:
+    // What finished since the last Collect.
+    struct News {
+        uint64_t written = 0;  // number of the newest finished snapshot, 0 for none
+        bool ok = false;       // whether that one reached the disk
+        std::vector<LogLine> lines;
+    };
+
+    Writer(fs::path folder, bool fileIsGood)
+        : folder_(std::move(folder)),
+          main_(folder_ / kFileName),
+          tmp_(WithSuffix(main_, ".tmp")),
+          backup_(WithSuffix(main_, ".bak")),
+          fileIsGood_(fileIsGood),
+          thread_([this] { Run(); }) {}
+
+    // Finishes the write under way and a queued one, then stops.
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    // Replaces a queued snapshot that has not started yet: only the newest is worth writing.
+    void Submit(uint64_t number, std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            queued_ = number;
+            queuedText_ = std::move(text);
+        }
+        wake_.notify_one();
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !busy_ && queued_ == 0; });
+    }
+
+    // Moves out what finished; false (and nothing taken) when nothing did.
+    bool Collect(News& out) {
+        std::lock_guard lock(mutex_);
+        if (!news_) return false;
+        news_ = false;
+        out.written = written_;
+        out.ok = writtenOk_;
+        out.lines.swap(lines_);
+        lines_.clear();
+        return true;
+    }
+
+private:
+    void Run() {
+        std::string text;
+        std::vector<LogLine> lines;
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [this] { return stop_ || queued_ != 0; });
+            if (queued_ == 0) return;  // stopping, and nothing left to write
+            const uint64_t number = std::exchange(queued_, 0);
+            text.swap(queuedText_);
+            busy_ = true;
+            lock.unlock();
+
+            const bool ok = Write(text, lines);
+
+            lock.lock();
+            written_ = number;
+            writtenOk_ = ok;
+            news_ = true;
+            for (auto& line : lines) lines_.push_back(std::move(line));
+            lines.clear();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    // One line per run of failures; the first write that works again says so.
+    void Failed(const std::string& what, std::vector<LogLine>& lines) {
+        if (failing_) return;
+        failing_ = true;
+        lines.push_back({LogLevel::Error,
+                         fmt::format("[Prefs] cannot write {}: {}; keeping preferences in memory and retrying on the next change",
+                                     main_.string(), what)});
+    }
+
+    bool Write(const std::string& text, std::vector<LogLine>& lines) {
+        std::error_code ec;
+        fs::create_directories(folder_, ec);
+        if (ec) {
+            Failed(fmt::format("cannot create the folder ({})", ec.message()), lines);
+            return false;
+        }
+
+        // 0600: values can be secrets.
+        const int fd = ::open(tmp_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            Failed(ErrnoText(), lines);
+            return false;
+        }
+        bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
+        std::string error = ok ? "" : ErrnoText();
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            error = ErrnoText();
+        }
+        auto fail = [&](const std::string& what) {
+            fs::remove(tmp_, ec);
+            Failed(what, lines);
+            return false;
+        };
+        if (!ok) return fail(error);
+
+        if (fs::exists(main_, ec)) {
+            if (fileIsGood_) {
+                // A hard link keeps the old file whole under the backup name without copying it; the
+                // rename below then points prefs.json at the new one.
+                const fs::path backupTmp = WithSuffix(backup_, ".tmp");
+                fs::remove(backupTmp, ec);
+                fs::create_hard_link(main_, backupTmp, ec);
+                if (ec) {
+                    fs::copy_file(main_, backupTmp, fs::copy_options::overwrite_existing, ec);
+                    if (!ec && !FsyncPath(backupTmp, O_RDONLY)) ec = std::error_code(errno, std::generic_category());
+                }
+                if (!ec) fs::rename(backupTmp, backup_, ec);
+                if (ec)
+                    lines.push_back({LogLevel::Warning,
+                                     fmt::format("[Prefs] could not keep a backup of {}: {}", main_.string(), ec.message())});
+            } else {
+                // Something we could not read or parse earlier: keep it rather than overwrite it.
+                std::string asideError;
+                if (!MoveAside(main_, asideError)) return fail("cannot move the old file aside (" + asideError + ")");
+            }
+        }
+
+        fs::rename(tmp_, main_, ec);
+        if (ec) return fail(ec.message());
+        FsyncPath(folder_, O_RDONLY | O_DIRECTORY);
+        fileIsGood_ = true;
+        if (failing_) {
+            failing_ = false;
+            lines.push_back({LogLevel::Info, fmt::format("[Prefs] {} written again", main_.string())});
+        }
+        return true;
+    }
+
+    // Fixed at construction, read by both threads.
+    const fs::path folder_;
+    const fs::path main_;
+    const fs::path tmp_;
+    const fs::path backup_;
+
+    // The writer thread's own.
+    bool fileIsGood_;       // prefs.json on disk is one we loaded or wrote, so worth a backup
+    bool failing_ = false;  // in a run of failed writes, already reported
+
+    // Shared, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable wake_;  // a snapshot queued, or stop
+    std::condition_variable idle_;  // a write finished
+    uint64_t queued_ = 0;           // number of the queued snapshot, 0 for none
+    std::string queuedText_;
+    bool busy_ = false;
+    bool stop_ = false;
+    bool news_ = false;
+    uint64_t written_ = 0;
+    bool writtenOk_ = false;
+    std::vector<LogLine> lines_;
+
+    std::thread thread_;  // last: it starts once everything above exists
+};
+
 Prefs::Prefs(std::optional<fs::path> folder) : folder_(std::move(folder)) {
     if (!folder_) return;
     Lock();
@@ -105,6 +288,7 @@ Prefs::Prefs(std::optional<fs::path> folder) : folder_(std::move(folder)) {
 
 Prefs::~Prefs() {
     Save();
+    writer_.reset();  // the last write has finished; the lock must outlive it
     if (lockFd_ >= 0) ::close(lockFd_);  // closing the only descriptor releases the lock
 }
 
@@ -189,38 +373,42 @@ void Prefs::Put(std::string_view key, Value value) {
     } else {
         values_.emplace(std::string(key), std::move(value));
     }
-    dirty_ = folder_.has_value();
-    retryBlocked_ = false;
+    MarkChanged();
 }
+
+void Prefs::MarkChanged() { changed_ = folder_.has_value(); }
 
 void Prefs::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
-    dirty_ = folder_.has_value();
-    retryBlocked_ = false;
+    MarkChanged();
 }
 
 void Prefs::DeleteAll() {
     if (values_.empty()) return;
     values_.clear();
-    dirty_ = folder_.has_value();
-    retryBlocked_ = false;
+    MarkChanged();
 }
 
 void Prefs::Save() {
-    if (!folder_ || !dirty_) return;
-    if (Write()) {
-        dirty_ = false;
-        retryBlocked_ = false;
-    } else {
-        retryBlocked_ = true;
-    }
+    if (!folder_) return;
+    // Settle what is under way first, so that a failed last write is known and tried again here.
+    WaitForWrites();
+    if (!dirty()) return;
+    Submit();
+    WaitForWrites();
 }
 
 void Prefs::FlushIfDirty() {
-    if (retryBlocked_) return;
-    Save();
+    Collect();
+    if (changed_) Submit();
+}
+
+void Prefs::WaitForWrites() {
+    if (!writer_) return;
+    writer_->WaitIdle();
+    Collect();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -317,7 +505,7 @@ void Prefs::Load() {
         bool corrupt = false;
         if (TryLoad(backup, corrupt)) {
             Log::Warning("[Prefs] loaded the backup {}", backup.string());
-            dirty_ = true;  // put a good prefs.json back at the first flush
+            changed_ = true;  // put a good prefs.json back at the first flush
             return;
         }
         if (corrupt) {
@@ -335,25 +523,7 @@ void Prefs::Load() {
 // ---------------------------------------------------------------------------------------------
 // Writing
 
-void Prefs::ReportWriteFailure(const std::string& what) {
-    if (failureLogged_) return;
-    failureLogged_ = true;
-    Log::Error("[Prefs] cannot write {}: {}; keeping preferences in memory and retrying on the next change", file().string(),
-               what);
-}
-
-bool Prefs::Write() {
-    const fs::path main = file();
-    const fs::path tmp = WithSuffix(main, ".tmp");
-    const fs::path backup = WithSuffix(main, ".bak");
-    std::error_code ec;
-
-    fs::create_directories(*folder_, ec);
-    if (ec) {
-        ReportWriteFailure(fmt::format("cannot create the folder ({})", ec.message()));
-        return false;
-    }
-
+std::string Prefs::Serialise() const {
     json root = json::object();
     for (const auto& [key, value] : values_) {
         if (const int* i = std::get_if<int>(&value)) root[key] = {{"int", *i}};
@@ -361,56 +531,23 @@ bool Prefs::Write() {
         else root[key] = {{"string", std::get<std::string>(value)}};
     }
     // Invalid UTF-8 in a string is replaced rather than thrown: a setting must never stop a save.
-    const std::string text = root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return root.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
 
-    // 0600: values can be secrets.
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        ReportWriteFailure(ErrnoText());
-        return false;
-    }
-    bool ok = WriteAll(fd, text) && ::fsync(fd) == 0;
-    std::string error = ok ? "" : ErrnoText();
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = ErrnoText();
-    }
-    auto fail = [&](const std::string& what) {
-        fs::remove(tmp, ec);
-        ReportWriteFailure(what);
-        return false;
-    };
-    if (!ok) return fail(error);
+void Prefs::Submit() {
+    if (!writer_) writer_ = std::make_unique<Writer>(*folder_, fileIsGood_);
+    writer_->Submit(++submitted_, Serialise());
+    changed_ = false;
+    unconfirmed_ = true;
+}
 
-    if (fs::exists(main, ec)) {
-        if (fileIsGood_) {
-            // A hard link keeps the old file whole under the backup name without copying it; the
-            // rename below then points prefs.json at the new one.
-            const fs::path backupTmp = WithSuffix(backup, ".tmp");
-            fs::remove(backupTmp, ec);
-            fs::create_hard_link(main, backupTmp, ec);
-            if (ec) {
-                fs::copy_file(main, backupTmp, fs::copy_options::overwrite_existing, ec);
-                if (!ec && !FsyncPath(backupTmp, O_RDONLY)) ec = std::error_code(errno, std::generic_category());
-            }
-            if (!ec) fs::rename(backupTmp, backup, ec);
-            if (ec) Log::Warning("[Prefs] could not keep a backup of {}: {}", main.string(), ec.message());
-        } else {
-            // Something we could not read or parse earlier: keep it rather than overwrite it.
-            std::string asideError;
-            if (!MoveAside(main, asideError)) return fail("cannot move the old file aside (" + asideError + ")");
-        }
-    }
-
-    fs::rename(tmp, main, ec);
-    if (ec) return fail(ec.message());
-    FsyncPath(*folder_, O_RDONLY | O_DIRECTORY);
-    fileIsGood_ = true;
-    if (failureLogged_) {
-        failureLogged_ = false;
-        Log::Info("[Prefs] {} written again", main.string());
-    }
-    return true;
+void Prefs::Collect() {
+    if (!writer_) return;
+    Writer::News news;
+    if (!writer_->Collect(news)) return;
+    for (const LogLine& line : news.lines) Log::Write(line.level, line.text);
+    // An older snapshot finishing says nothing about the newer one still queued.
+    if (news.written == submitted_) unconfirmed_ = !news.ok;
 }
 
 }  // namespace engine

@@ -4,12 +4,19 @@
 // and at shutdown, atomically (temporary file, fsync, rename, folder fsync); the file being replaced
 // is kept as prefs.json.bak. A file that does not parse is moved aside, never deleted.
 //
+// The frame thread only turns the values into text; the store's writer thread does the disk work,
+// one write at a time and in order. Snapshots that queue while a write runs coalesce: only the
+// newest is written next. What the writer has to report is logged on the frame thread, at the next
+// flush or Save.
+//
 // One store at a time owns a folder: it holds an advisory lock on prefs.lock there for its life, so
 // a second copy of the game on the same save is refused instead of interleaving its writes.
 //
 // Values can hold secrets: the log names files and keys, never values.
+#include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,7 +40,7 @@ public:
     // prefs.json from it (created on the first write if missing). Throws SaveFolderInUse when
     // another store holds the folder.
     explicit Prefs(std::optional<std::filesystem::path> folder = std::nullopt);
-    ~Prefs();  // saves unsaved changes
+    ~Prefs();  // saves unsaved changes and waits for the writer to finish
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
@@ -53,14 +60,19 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes now if there are unsaved changes.
+    // Writes now if there are unsaved changes (again, after a failed write), and returns once
+    // everything handed to the writer is on disk or has failed.
     void Save();
-    // The engine's end-of-frame call. After a failed write it waits for the next change before
-    // trying again, so an unwritable folder costs nothing per frame.
+    // The engine's end-of-frame call: hands the changed values to the writer and returns without
+    // waiting for it. After a failed write it waits for the next change before trying again, so an
+    // unwritable folder costs nothing per frame.
     void FlushIfDirty();
+    // Returns once the writer has finished what it was handed, handing it nothing new.
+    void WaitForWrites();
 
     bool inMemory() const { return !folder_; }
-    bool dirty() const { return dirty_; }
+    // Changes not yet known to be on disk.
+    bool dirty() const { return changed_ || unconfirmed_; }
     const std::optional<std::filesystem::path>& folder() const { return folder_; }
     // The file path (empty in memory).
     std::filesystem::path file() const;
@@ -68,20 +80,25 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
 
+    class Writer;
+
     void Put(std::string_view key, Value value);
+    void MarkChanged();
     void Lock();
     void Load();
     bool TryLoad(const std::filesystem::path& path, bool& corrupt);
-    bool Write();
-    void ReportWriteFailure(const std::string& what);
+    std::string Serialise() const;
+    void Submit();
+    void Collect();
 
     std::optional<std::filesystem::path> folder_;
     std::map<std::string, Value, std::less<>> values_;
-    bool dirty_ = false;
-    bool retryBlocked_ = false;   // the last write failed; wait for a change
-    bool failureLogged_ = false;  // one error line per run of failures
-    bool fileIsGood_ = false;     // prefs.json on disk is one we loaded or wrote, so worth a backup
-    int lockFd_ = -1;             // holds the folder's lock while open
+    bool changed_ = false;      // values differ from the last snapshot handed to the writer
+    bool unconfirmed_ = false;  // the last snapshot handed over is not known to be written
+    uint64_t submitted_ = 0;    // number of the last snapshot handed over
+    bool fileIsGood_ = false;   // prefs.json on disk is one we loaded, so worth a backup (until the writer starts)
+    int lockFd_ = -1;           // holds the folder's lock while open
+    std::unique_ptr<Writer> writer_;  // started by the first write; joined before the lock goes
 };
 
 }  // namespace engine

@@ -5,13 +5,6 @@
 
 std::string JsonReader::LevelFileName(const std::string& name) { return "levels/" + name + ".json"; }
 
-engine::DisposablePtr JsonReader::ReadText(std::string name, std::function<void(std::string)> onText) {
-    return engine::Engine::Current().data().ReadTextAsync(
-        LevelFileName(name), [onText = std::move(onText)](bool ok, std::string text, std::string error) {
-            if (!ok) {
-                engine::Log::Error("Ошибка загрузки файла: " + error);
-                return;
-            }
-            onText(std::move(text));
-        });
-}
+engine::DataFolder& JsonReader::Data() { return engine::Engine::Current().data(); }
+
+void JsonReader::ReportReadFailure(const std::string& error) { engine::Log::Error("Ошибка загрузки файла: " + error); }

@@ -1,17 +1,20 @@
 #pragma once
 
 // Reads a level file of the shipped data ("levels/<name>.json") without blocking the frame and
-// hands the parsed record to a callback on a later frame, never inside the call.
+// hands the parsed record to a callback on a later frame, never inside the call. The read and the
+// parse run on the data folder's worker thread; the callback runs on the frame thread.
 //
 // A failed read logs "Ошибка загрузки файла: <error>" and never calls back. A parse error, or an
 // exception thrown by the callback, is logged as an unhandled error; nothing is retried.
 // The returned handle cancels a callback that has not run yet; callers may drop it.
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <utility>
 
 #include "engine/core/Errors.h"
+#include "engine/data/DataFolder.h"
 #include "engine/data/Json.h"
 #include "engine/rx/Disposable.h"
 
@@ -23,11 +26,20 @@ public:
     template <class T>
     static engine::DisposablePtr GetJsonDataFromFile(std::string name, std::function<void(T)> callback) {
         std::string source = LevelFileName(name);
-        return ReadText(std::move(name), [source, callback = std::move(callback)](std::string text) {
+        // On the worker: only the text and the source name, nothing of the engine's.
+        auto parse = [source](std::string text) {
+            T record{};
+            engine::ReadDocument(text, source, record);
+            return record;
+        };
+        return Data().ReadAsync<T>(source, std::move(parse), [callback = std::move(callback)](engine::ReadResult<T> read) {
+            if (!read.value && !read.parseError) {
+                ReportReadFailure(read.error);
+                return;
+            }
             try {
-                T record{};
-                engine::ReadDocument(text, source, record);
-                if (callback) callback(std::move(record));
+                if (read.parseError) std::rethrow_exception(read.parseError);
+                if (callback) callback(std::move(*read.value));
             } catch (...) {
                 engine::LogUnhandled("JsonReader.GetJsonDataFromFile");
             }
@@ -35,6 +47,6 @@ public:
     }
 
 private:
-    // The read itself; onText runs on a later frame with the file's text, only when it was read.
-    static engine::DisposablePtr ReadText(std::string name, std::function<void(std::string)> onText);
+    static engine::DataFolder& Data();
+    static void ReportReadFailure(const std::string& error);
 };

@@ -3,17 +3,21 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "tests/support/EngineFixture.h"
@@ -233,6 +237,117 @@ TEST_F(DataFolderTest, AnEngineGoingAwayDropsPendingReadsAndWhatTheyHold) {
     EXPECT_EQ(held.use_count(), 1);
     EXPECT_FALSE(called);
     handle->Dispose();  // safe with the engine gone
+}
+
+// --- reads parsed on the worker -------------------------------------------------------------------
+
+namespace {
+
+// Where a parsed read ran and what it handed over; the parse writes its part on the worker, read
+// only after the delivery.
+struct Parsed {
+    std::thread::id parsedOn;
+    std::thread::id deliveredOn;
+    int64_t frame = -1;
+    int calls = 0;
+    std::optional<std::size_t> size;
+    std::string error;
+    std::string parseError;
+};
+
+}  // namespace
+
+TEST_F(DataFolderTest, AParsedReadParsesOnTheWorkerAndDeliversOnTheFrameThreadInTheNextFrame) {
+    dir_.Write("levels/bad.json", "{");
+    struct Case {
+        const char* name;
+        std::optional<std::size_t> size;
+        const char* error;
+        const char* parseError;
+    };
+    const Case cases[] = {
+        {"levels/level1.json", 14u, "", ""},
+        {"levels/level99.json", std::nullopt, "file not found: levels/level99.json", ""},
+        {"../x", std::nullopt, "name not allowed: ../x", ""},
+        {"levels/bad.json", std::nullopt, "", "std::runtime_error: unbalanced"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frames(1);
+        const int64_t asked = Engine().time().frameCount();
+        auto p = std::make_shared<Parsed>();
+        Data().ReadAsync<std::size_t>(
+            c.name,
+            [p](std::string text) {
+                p->parsedOn = std::this_thread::get_id();
+                if (text == "{") throw std::runtime_error("unbalanced");
+                return text.size();
+            },
+            [this, p](ReadResult<std::size_t> r) {
+                ++p->calls;
+                p->deliveredOn = std::this_thread::get_id();
+                p->frame = Engine().time().frameCount();
+                p->size = r.value;
+                p->error = r.error;
+                if (r.parseError) {
+                    try {
+                        std::rethrow_exception(r.parseError);
+                    } catch (const std::exception& e) {
+                        p->parseError = ExceptionText(e);
+                    }
+                }
+            });
+        EXPECT_EQ(p->calls, 0) << "never inside the call";
+        Frames(3);
+        ASSERT_EQ(p->calls, 1);
+        EXPECT_EQ(p->frame, asked + 1);
+        EXPECT_EQ(p->deliveredOn, std::this_thread::get_id());
+        if (c.size || *c.parseError) {
+            EXPECT_NE(p->parsedOn, std::this_thread::get_id()) << "parsed on the frame thread";
+        }
+        EXPECT_EQ(p->size, c.size);
+        EXPECT_EQ(p->error, c.error);
+        EXPECT_EQ(p->parseError, c.parseError);
+    }
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0) << "the caller decides what to log";
+}
+
+TEST_F(DataFolderTest, DisposingAParsedReadBeforeItsFrameDropsTheResult) {
+    auto p = std::make_shared<Parsed>();
+    auto handle = Data().ReadAsync<std::size_t>(
+        "levels/level1.json", [](std::string text) { return text.size(); },
+        [p](ReadResult<std::size_t>) { ++p->calls; });
+    Delivery kept;
+    Data().ReadTextAsync("levels/level2.json", Into(kept));
+    handle->Dispose();
+    Frames(3);
+    EXPECT_EQ(p->calls, 0);
+    EXPECT_EQ(p.use_count(), 1) << "the callback's captures are released";
+    EXPECT_TRUE(kept.ok);
+}
+
+// A read still on the worker when its engine goes: the worker finishes or skips it, nothing is
+// delivered and what the reads held is released.
+TEST_F(DataFolderTest, TheFolderGoingAwayWithReadsOnTheWorkerIsSafe) {
+    auto started = std::make_shared<std::promise<void>>();
+    auto startedFuture = started->get_future();
+    auto held = std::make_shared<int>(0);
+    bool called = false;
+    Data().ReadAsync<int>(
+        "levels/level1.json",
+        [started, held](std::string) {
+            started->set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));  // still parsing at the shutdown
+            return *held;
+        },
+        [&called](ReadResult<int>) { called = true; });
+    // Queued behind it: skipped.
+    Data().ReadAsync<int>(
+        "levels/level2.json", [held](std::string) { return *held; }, [&called](ReadResult<int>) { called = true; });
+    startedFuture.wait();
+    engine_.reset();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 TEST(DataFolderLocate, FallsBackToTheSourceTreeDataFolder) {

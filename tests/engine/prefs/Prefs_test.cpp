@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <memory>
@@ -57,6 +58,12 @@ std::optional<json> OnDisk(const fs::path& folder) {
     const fs::path p = folder / "prefs.json";
     if (!fs::exists(p)) return std::nullopt;
     return json::parse(Slurp(p));
+}
+
+fs::path WithSuffix(const fs::path& p, const char* suffix) {
+    fs::path out = p;
+    out += suffix;
+    return out;
 }
 
 EngineOptions WithSaveDir(const fs::path& dir) {
@@ -194,8 +201,10 @@ TEST_F(PrefsTest, AChangeReachesTheDiskAtTheEndOfItsFrameAndNotBefore) {
         onDiskInsideTheFrame = OnDisk(dir_.path).has_value();
     });
     engine.Step(1.0 / 60);
+    engine.prefs().WaitForWrites();
     EXPECT_FALSE(OnDisk(dir_.path)) << "nothing changed in frame 1";
     engine.Step(1.0 / 60);
+    engine.prefs().WaitForWrites();
     ASSERT_TRUE(onDiskInsideTheFrame.has_value());
     EXPECT_FALSE(*onDiskInsideTheFrame);
     ASSERT_TRUE(OnDisk(dir_.path));
@@ -203,8 +212,10 @@ TEST_F(PrefsTest, AChangeReachesTheDiskAtTheEndOfItsFrameAndNotBefore) {
 
     // A change between frames belongs to the next frame.
     engine.prefs().SetInt("level", 3);
+    engine.prefs().WaitForWrites();
     EXPECT_FALSE(OnDisk(dir_.path)->contains("level"));
     engine.Step(1.0 / 60);
+    engine.prefs().WaitForWrites();
     EXPECT_TRUE(OnDisk(dir_.path)->contains("level"));
     sub->Dispose();
 }
@@ -213,12 +224,14 @@ TEST_F(PrefsTest, AFrameWithoutARealChangeWritesNothing) {
     Engine engine(WithSaveDir(dir_.path));
     engine.prefs().SetInt("level", 3);
     engine.Step(1.0 / 60);
+    engine.prefs().WaitForWrites();
     ASSERT_TRUE(fs::exists(File()));
     fs::remove(File());
 
     engine.Step(1.0 / 60);
     engine.prefs().SetInt("level", 3);  // same value
     engine.Step(1.0 / 60);
+    engine.prefs().WaitForWrites();
     EXPECT_FALSE(fs::exists(File()));
 }
 
@@ -300,6 +313,7 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheBackupIsUsed) {
 
         // The next flush puts a good prefs.json back, and the backup is left as it was.
         p.FlushIfDirty();
+        p.WaitForWrites();
         EXPECT_EQ((*OnDisk(dir.path))["token"]["string"], std::string(kSecret) + "-old");
         EXPECT_EQ(Slurp(dir.path / "prefs.json.bak"), backup);
     }
@@ -406,6 +420,7 @@ TEST_F(PrefsTest, ASecondEngineOnTheSameSaveFolderIsRefused) {
     EXPECT_THROW(Engine second(WithSaveDir(dir_.path)), SaveFolderInUse);
     first.prefs().SetInt("level", 2);
     first.Step(1.0 / 60);
+    first.prefs().WaitForWrites();
     EXPECT_EQ((*OnDisk(dir_.path))["level"]["int"], 2);
 }
 
@@ -430,14 +445,165 @@ TEST_F(PrefsTest, AnUnwritableFolderLogsOnceKeepsValuesAndRetriesOnTheNextChange
 
     fs::remove(blocker);
     p.FlushIfDirty();
+    p.WaitForWrites();
     EXPECT_FALSE(fs::exists(blocker / "save" / "prefs.json")) << "no retry until something changes";
     p.SetInt("level", 3);
     p.FlushIfDirty();
+    p.WaitForWrites();
     ASSERT_TRUE(OnDisk(blocker / "save"));
     EXPECT_EQ((*OnDisk(blocker / "save"))["level"]["int"], 3);
     EXPECT_EQ((*OnDisk(blocker / "save"))["token"]["string"], std::string(kSecret) + "-1");
     EXPECT_TRUE(Logged("written again"));
     EXPECT_FALSE(p.dirty());
+}
+
+// --- the writer thread -------------------------------------------------------------------------
+
+TEST_F(PrefsTest, QuitWaitsForTheWriteHandedToTheWriter) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> run;  // changes "level" last to 7, then quits at once
+    };
+    const Case cases[] = {
+        {"a store flushed, then destroyed",
+         [](const fs::path& dir) {
+             Prefs p(dir);
+             p.SetInt("level", 7);
+             p.FlushIfDirty();
+         }},
+        {"an engine stepped, then destroyed",
+         [](const fs::path& dir) {
+             Engine engine(WithSaveDir(dir));
+             engine.prefs().SetInt("level", 7);
+             engine.Step(1.0 / 60);
+         }},
+        {"a burst of frames, each with a change",
+         [](const fs::path& dir) {
+             Engine engine(WithSaveDir(dir));
+             for (int level = -200; level <= 7; ++level) {
+                 engine.prefs().SetInt("level", level);
+                 engine.Step(1.0 / 60);
+             }
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        c.run(dir.path);
+        EXPECT_EQ(Prefs(dir.path).GetInt("level"), 7);
+        EXPECT_FALSE(fs::exists(dir.path / "prefs.json.tmp"));
+    }
+}
+
+TEST_F(PrefsTest, ABurstOfChangesEndsWithTheNewestOnDisk) {
+    Prefs p(dir_.path);
+    p.SetInt("coins", 0);
+    p.Save();
+    for (int i = 1; i <= 300; ++i) {
+        p.SetInt("coins", i);
+        p.SetString("token", std::string(kSecret) + "-" + std::to_string(i));
+        p.FlushIfDirty();
+    }
+    p.WaitForWrites();
+    EXPECT_FALSE(p.dirty());
+    ASSERT_TRUE(OnDisk(dir_.path));
+    EXPECT_EQ((*OnDisk(dir_.path))["coins"]["int"], 300);
+    EXPECT_EQ((*OnDisk(dir_.path))["token"]["string"], std::string(kSecret) + "-300");
+    // The backup is an earlier whole file, never a newer one than prefs.json.
+    const int backedUp = json::parse(Slurp(Backup()))["coins"]["int"];
+    EXPECT_GE(backedUp, 0);
+    EXPECT_LT(backedUp, 300);
+    EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+}
+
+TEST_F(PrefsTest, AChangeMadeWhileAWriteIsUnderWayStaysUnsavedUntilItIsWritten) {
+    Prefs p(dir_.path);
+    p.SetInt("a", 1);
+    p.FlushIfDirty();
+    p.SetInt("a", 2);  // not flushed: the write of 1 finishing must not count for it
+    p.WaitForWrites();
+    EXPECT_TRUE(p.dirty());
+    EXPECT_EQ((*OnDisk(dir_.path))["a"]["int"], 1);
+
+    p.Save();
+    EXPECT_FALSE(p.dirty());
+    EXPECT_EQ((*OnDisk(dir_.path))["a"]["int"], 2);
+
+    // A value set after Save returns is written by the next flush, or at quit.
+    p.SetInt("a", 3);
+    EXPECT_TRUE(p.dirty());
+    p.FlushIfDirty();
+    p.WaitForWrites();
+    EXPECT_FALSE(p.dirty());
+    EXPECT_EQ((*OnDisk(dir_.path))["a"]["int"], 3);
+}
+
+TEST_F(PrefsTest, AValueSetAfterSaveReturnsIsWrittenAtQuit) {
+    {
+        Prefs p(dir_.path);
+        p.SetInt("a", 4);
+        p.Save();
+        p.SetInt("a", 5);
+    }
+    EXPECT_EQ(Prefs(dir_.path).GetInt("a"), 5);
+}
+
+TEST_F(PrefsTest, AFailedBackgroundWriteIsLoggedKeepsTheFileAndTheNextChangeIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& folder)> breakIt;
+        std::function<void(const fs::path& folder)> mend;
+    };
+    const Case cases[] = {
+        {"a folder in the way of the temporary file",
+         [](const fs::path& folder) { fs::create_directory(folder / "prefs.json.tmp"); },
+         [](const fs::path& folder) { fs::remove(folder / "prefs.json.tmp"); }},
+        {"the save folder moved away and a file put in its place",
+         [](const fs::path& folder) {
+             fs::rename(folder, WithSuffix(folder, ".away"));
+             Spit(folder, "");
+         },
+         [](const fs::path& folder) {
+             fs::remove(folder);
+             fs::rename(WithSuffix(folder, ".away"), folder);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder dir;
+        const fs::path folder = dir.path / "save";
+        log_.Clear();
+        Prefs p(folder);
+        p.SetInt("level", 1);
+        p.Save();
+        const std::string first = Slurp(folder / "prefs.json");
+
+        c.breakIt(folder);
+        p.SetInt("level", 2);
+        p.FlushIfDirty();
+        p.WaitForWrites();
+        p.SetInt("level", 3);
+        p.FlushIfDirty();
+        p.WaitForWrites();
+        EXPECT_TRUE(p.dirty());
+        EXPECT_EQ(log_.Texts(LogLevel::Error).size(), 1u) << "one line for the run of failures";
+        EXPECT_TRUE(log_.ContainsPrefix("[Prefs] cannot write " + (folder / "prefs.json").string() + ": "));
+
+        c.mend(folder);
+        EXPECT_EQ(Slurp(folder / "prefs.json"), first) << "the previous file is intact";
+        p.FlushIfDirty();
+        p.WaitForWrites();
+        EXPECT_EQ(Slurp(folder / "prefs.json"), first) << "no retry until something changes";
+
+        p.SetInt("level", 4);
+        p.FlushIfDirty();
+        p.WaitForWrites();
+        EXPECT_FALSE(p.dirty());
+        EXPECT_EQ((*OnDisk(folder))["level"]["int"], 4);
+        EXPECT_EQ(Slurp(folder / "prefs.json.bak"), first);
+        EXPECT_TRUE(log_.Contains("[Prefs] " + (folder / "prefs.json").string() + " written again"));
+        EXPECT_EQ(log_.Texts(LogLevel::Error).size(), 1u);
+    }
 }
 
 // --- where it lives -----------------------------------------------------------------------------

@@ -40,7 +40,9 @@ protected:
         events_ = GUIManager::Events::Create();
     }
 
+    // What is on disk once the store's writer has finished what the frames handed it.
     std::string FileText() const {
+        engine_->prefs().WaitForWrites();
         std::ifstream in(dir_ / engine::Prefs::kFileName);
         std::stringstream s;
         s << in.rdbuf();
