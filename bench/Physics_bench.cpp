@@ -21,6 +21,23 @@ using namespace engine;
 
 constexpr int kShotMask = -3589;
 
+// A unit root at `at` with its hit box child: a box (cover) for even i, a capsule (unit) for odd.
+Transform& AddUnit(int i, const Vector3& at) {
+    auto& root = GameObject::Create("unit");
+    root.transform().SetPosition(at);
+    auto& child = GameObject::Create("hitbox", &root.transform());
+    child.transform().SetLocalPosition({0, 0.5f, 0});
+    if (i % 2 == 0) {
+        child.AddComponent<BoxCollider>().SetSize({1.5f, 1, 0.5f});
+    } else {
+        child.SetLayer(7);
+        auto& c = child.AddComponent<CapsuleCollider>();
+        c.SetRadius(0.4f);
+        c.SetHeight(1.8f);
+    }
+    return root.transform();
+}
+
 // 50 targets on a ring 20 units out: boxes (cover) and capsules (units) alternating, each a child
 // of its own root, plus a floor.
 struct Level {
@@ -30,20 +47,7 @@ struct Level {
         GameObject::Create("floor").AddComponent<BoxCollider>().SetSize({100, 1, 100});
         for (int i = 0; i < count; ++i) {
             const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
-            auto& root = GameObject::Create("unit");
-            root.transform().SetPosition({20 * std::cos(a), 1, 20 * std::sin(a)});
-            auto& child = GameObject::Create("hitbox", &root.transform());
-            child.transform().SetLocalPosition({0, 0.5f, 0});
-            if (i % 2 == 0) {
-                child.SetLayer(0);
-                child.AddComponent<BoxCollider>().SetSize({1.5f, 1, 0.5f});
-            } else {
-                child.SetLayer(7);
-                auto& c = child.AddComponent<CapsuleCollider>();
-                c.SetRadius(0.4f);
-                c.SetHeight(1.8f);
-            }
-            roots.push_back(&root.transform());
+            roots.push_back(&AddUnit(i, {20 * std::cos(a), 1, 20 * std::sin(a)}));
         }
     }
 };
@@ -142,19 +146,7 @@ struct Field {
         const float extent = static_cast<float>(side) * 3.0f;
         GameObject::Create("floor").AddComponent<BoxCollider>().SetSize({extent + 10, 1, extent + 10});
         for (int i = 0; i < count; ++i) {
-            auto& root = GameObject::Create("unit");
-            root.transform().SetPosition(Cell(i));
-            auto& child = GameObject::Create("hitbox", &root.transform());
-            child.transform().SetLocalPosition({0, 0.5f, 0});
-            if (i % 2 == 0) {
-                child.AddComponent<BoxCollider>().SetSize({1.5f, 1, 0.5f});
-            } else {
-                child.SetLayer(7);
-                auto& c = child.AddComponent<CapsuleCollider>();
-                c.SetRadius(0.4f);
-                c.SetHeight(1.8f);
-            }
-            roots.push_back(&root.transform());
+            roots.push_back(&AddUnit(i, Cell(i)));
         }
     }
     Vector3 Cell(int i) const {

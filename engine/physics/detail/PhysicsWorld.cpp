@@ -90,6 +90,16 @@ bool Accepts(const ColliderBody& cb, const PhysicsWorld::QueryFilter& f) {
     return (GroupOf(cb.layer) & f.layerMask) != 0 && (f.hitTriggers || !cb.owner->isTrigger());
 }
 
+// The ray's hit on one collider within limit, in the collider's frame; none when the filter refuses
+// it or the ray starts inside it.
+bool RayHitsBody(const ColliderBody& cb, const PhysicsWorld::QueryFilter& f, const Vector3& origin,
+                 const Vector3& dir, float limit, RayHit& h) {
+    if (!Accepts(cb, f)) return false;
+    const Vector3 o = cb.ToLocal(origin);
+    if (PointInside(cb.geometry, o)) return false;
+    return RayShape(cb.geometry, 0.0f, o, cb.DirectionToLocal(dir), limit, h);
+}
+
 RaycastHit MakeHit(ColliderBody& cb, const Vector3& point, const Vector3& normal, float distance) {
     RaycastHit hit;
     hit.collider = cb.owner;
@@ -436,11 +446,8 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, floa
     RayHit bestHit;
     float tmax = maxDistance;
     WalkRay(origin, dir, 0.0f, tmax, [&](ColliderBody& cb, float& limit) {
-        if (!Accepts(cb, f)) return;
-        const Vector3 o = cb.ToLocal(origin);
-        if (PointInside(cb.geometry, o)) return;
         RayHit h;
-        if (!RayShape(cb.geometry, 0.0f, o, cb.DirectionToLocal(dir), limit, h)) return;
+        if (!RayHitsBody(cb, f, origin, dir, limit, h)) return;
         if (!Nearer(h.t, cb, bestHit.t, best)) return;
         best = &cb;
         bestHit = h;
@@ -461,11 +468,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Ve
     hits_.clear();
     float tmax = maxDistance;
     WalkRay(origin, dir, 0.0f, tmax, [&](ColliderBody& cb, float& limit) {
-        if (!Accepts(cb, f)) return;
-        const Vector3 o = cb.ToLocal(origin);
-        if (PointInside(cb.geometry, o)) return;
         RayHit h;
-        if (RayShape(cb.geometry, 0.0f, o, cb.DirectionToLocal(dir), limit, h))
+        if (RayHitsBody(cb, f, origin, dir, limit, h))
             hits_.push_back({&cb, h.t, cb.unitRotation * h.normal});
     });
     std::sort(hits_.begin(), hits_.end(), [](const Found& a, const Found& b) {
