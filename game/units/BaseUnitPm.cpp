@@ -17,6 +17,7 @@
 #include "game/sound/SoundManager.h"
 #include "game/units/Helmet.h"
 #include "game/units/PointBarController.h"
+#include "game/pool/ShotEffectPool.h"
 #include "game/units/strategy/ShotEffects.h"
 #include "game/units/strategy/StrategyFactory.h"
 #include "game/units/strategy/WaitStrategy.h"
@@ -133,6 +134,13 @@ engine::Transform* BaseUnitPm::Transform() const {
 }
 
 bool BaseUnitPm::isStrategyRunning() const { return _strategyDisposable->HasValue(); }
+
+ShotEffectPool& BaseUnitPm::ShotEffects() {
+    // Registered with the unit, so a dead unit's effects are destroyed with it; one asked for after
+    // that is disposed at once and spawns nothing.
+    if (!_shotEffects) _shotEffects = AddDispose(std::make_shared<ShotEffectPool>(engine::Engine::Current()));
+    return *_shotEffects;
+}
 
 const engine::Prefab* BaseUnitPm::FindPrefab(const std::string& name) const {
     return _ctx.prefabs ? _ctx.prefabs->Find(name) : nullptr;
