@@ -11,16 +11,17 @@
 #include "engine/math/Quaternion.h"
 #include "game/core/ReactiveExtensions.h"
 #include "game/enums/EnumNames.h"
+#include "game/pool/ShotEffectPool.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/WeaponRig.h"
 #include "game/sound/EnemySoundController.h"
 #include "game/sound/SoundManager.h"
 #include "game/units/Helmet.h"
 #include "game/units/PointBarController.h"
-#include "game/pool/ShotEffectPool.h"
 #include "game/units/strategy/ShotEffects.h"
 #include "game/units/strategy/StrategyFactory.h"
 #include "game/units/strategy/WaitStrategy.h"
+#include "game/utils/LookMath.h"
 
 namespace {
 
@@ -272,8 +273,7 @@ void BaseUnitPm::UpdateMove() {
     const float dt = engine::Engine::Current().time().smoothDeltaTime();
     t.SetPosition(t.position() + direction * _ctx.preset->Speed() * dt);
     if (!IsZero(direction))
-        t.SetRotation(engine::Quaternion::Slerp(t.rotation(), engine::Quaternion::LookRotation(direction),
-                                                dt * _ctx.preset->RotationSpeed()));
+        t.SetRotation(look_math::Slerp(t.rotation(), look_math::LookRotation(direction), dt * _ctx.preset->RotationSpeed()));
     if (engine::Vector3::Distance(_waypoint, t.position()) > _ctx.preset->DistanceToChangePoint()) return;
     if (SetNewWaypointOrAndPath()) return;
     FinishWalk(true);
@@ -320,10 +320,9 @@ void BaseUnitPm::UpdateLook() {
     const float yaw = IsShootingStep(_currentStrategyType) && _currentWeaponType != InteractiveWeaponType::PISTOL
                           ? kRifleYaw
                           : kPistolYaw;
-    const engine::Quaternion goal =
-        engine::Quaternion::LookRotation(flat.normalized()) * engine::Quaternion::AngleAxis(yaw, engine::Vector3::up);
+    const engine::Quaternion goal = look_math::YawFacing(flat, yaw);
     const float factor = engine::Engine::Current().time().fixedDeltaTime() * _ctx.preset->RotationSpeed();
-    t.SetRotation(engine::Quaternion::Slerp(t.rotation(), goal, factor));
+    t.SetRotation(look_math::Slerp(t.rotation(), goal, factor));
 }
 
 // --- behaviour queues -------------------------------------------------------------------------------
