@@ -39,6 +39,8 @@ public:
     TimerId Schedule(double seconds, Clock clock, TimerFn fire, void* target, uint64_t arg = 0);
     // False when the timer already ran or was cancelled.
     bool Cancel(TimerId id);
+    // Expires with the scheduler: lets an owner of scheduled calls that may outlive it skip the cancel.
+    std::weak_ptr<const int> Liveness() const { return aliveToken_; }
 
     // Loop side.
     void FireFixedUpdate();
