@@ -188,8 +188,9 @@ void BM_WaveFrameUnitsFighting(benchmark::State& state) {
     state.counters["playerHitsPerFrame"] =
         benchmark::Counter(static_cast<double>(fight.hitCount - hitsBefore) / static_cast<double>(state.iterations()));
     // The frame's cost per unit: flat when the cost grows linearly.
-    state.counters["perUnit"] = benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
-                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["perUnit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WaveFrameUnitsFighting)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 

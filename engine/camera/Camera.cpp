@@ -89,7 +89,8 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPosition) const {
 
 bool Camera::UprightFacing(Quaternion& out) const {
     const Vector3 forward = transform().forward();
-    if (!facingValid_ || !(forward.x == facingForward_.x && forward.y == facingForward_.y && forward.z == facingForward_.z)) {
+    if (!facingValid_ ||
+        !(forward.x == facingForward_.x && forward.y == facingForward_.y && forward.z == facingForward_.z)) {
         Vector3 flat = forward;
         flat.y = 0.0f;
         facingForward_ = forward;

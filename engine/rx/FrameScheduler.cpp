@@ -27,7 +27,8 @@ double FrameScheduler::Now(Clock clock) const {
 // Cancels its timer on the first Dispose; nothing once the scheduler is gone.
 class FrameScheduler::TimerHandle final : public IDisposable {
 public:
-    TimerHandle(FrameScheduler& scheduler, TimerId id) : scheduler_(&scheduler), alive_(scheduler.aliveToken_), id_(id) {}
+    TimerHandle(FrameScheduler& scheduler, TimerId id)
+        : scheduler_(&scheduler), alive_(scheduler.aliveToken_), id_(id) {}
     void Dispose() override {
         if (alive_.expired()) return;
         scheduler_->Cancel(id_);

@@ -119,7 +119,8 @@ void ShotEffectPool::Release(Live& live) {
     for (auto& [component, hook] : live.copy.hooks)
         if (component) hook->OnReleasedToPool();
     for (auto& ps : live.copy.particles)
-        if (engine::ParticleSystem* p = ps.get()) p->Stop(false, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
+        if (engine::ParticleSystem* p = ps.get())
+            p->Stop(false, engine::ParticleSystemStopBehavior::StopEmittingAndClear);
     go->SetActive(false);
     go->transform().SetParent(nullptr, false);
     go->SetName(kind.restingName);

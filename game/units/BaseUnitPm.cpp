@@ -273,7 +273,8 @@ void BaseUnitPm::UpdateMove() {
     const float dt = engine::Engine::Current().time().smoothDeltaTime();
     t.SetPosition(t.position() + direction * _ctx.preset->Speed() * dt);
     if (!IsZero(direction))
-        t.SetRotation(look_math::Slerp(t.rotation(), look_math::LookRotation(direction), dt * _ctx.preset->RotationSpeed()));
+        t.SetRotation(
+            look_math::Slerp(t.rotation(), look_math::LookRotation(direction), dt * _ctx.preset->RotationSpeed()));
     if (engine::Vector3::Distance(_waypoint, t.position()) > _ctx.preset->DistanceToChangePoint()) return;
     if (SetNewWaypointOrAndPath()) return;
     FinishWalk(true);

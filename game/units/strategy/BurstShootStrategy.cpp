@@ -156,8 +156,8 @@ void BurstShootStrategy::AttackAnimation(BaseUnitPm& unit) {
     }
     engine::Transform* muzzle = shot_effects::Muzzle(view);
     const engine::PrefabRegistry* prefabs = _ctx.prefabs.get();
-    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->muzzleFlash, muzzle->position(), muzzle->rotation(), muzzle,
-                              kFlashSeconds);
+    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->muzzleFlash, muzzle->position(),
+                              muzzle->rotation(), muzzle, kFlashSeconds);
     shot_effects::PlayShotSound(view, muzzle->position());
     engine::Transform* target = AimTargetOf(_ctx);
     const engine::Vector3 to = target ? target->position() : muzzle->position() + muzzle->forward();

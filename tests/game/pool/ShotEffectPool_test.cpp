@@ -49,7 +49,8 @@ protected:
 
 TEST_F(ShotEffectPoolTest, AnEffectLivesItsLifetimeThenRestsAndIsReused) {
     gun_.transform().SetPosition({5.0f, 0.0f, 0.0f});
-    GameObject* first = pool_->Spawn(flash_, {1.0f, 2.0f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), &gun_.transform(), 0.1f);
+    GameObject* first =
+        pool_->Spawn(flash_, {1.0f, 2.0f, 3.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f), &gun_.transform(), 0.1f);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->activeInHierarchy());
     EXPECT_EQ(first->name(), "Flash(Clone)");

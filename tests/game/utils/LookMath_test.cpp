@@ -31,7 +31,8 @@ TEST_P(LookMathMatchesTheEngine, LookRotationYawFacingAndSlerp) {
     const Vector3 flat{d.x, 0.0f, d.z};
     if (flat.sqrMagnitude() > 1e-6f) {
         for (float yaw : {0.0f, 35.0f, -80.0f, 179.0f}) {
-            const Quaternion goal = Quaternion::LookRotation(flat.normalized()) * Quaternion::AngleAxis(yaw, Vector3::up);
+            const Quaternion goal =
+                Quaternion::LookRotation(flat.normalized()) * Quaternion::AngleAxis(yaw, Vector3::up);
             EXPECT_LT(Quaternion::Angle(look_math::YawFacing(flat, yaw), goal), kDegrees) << "yaw " << yaw;
         }
     }
