@@ -11,9 +11,18 @@ namespace bench {
 // Every operator new of the process so far (all threads).
 uint64_t AllocationCount();
 
+namespace detail {
+// The call-stack trace of SHOOTER_ALLOC_TRACE; nothing happens without it.
+void BeginTrace();
+void EndTrace(double iterations);
+}  // namespace detail
+
 class AllocationsPerIteration {
 public:
-    explicit AllocationsPerIteration(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
+    explicit AllocationsPerIteration(benchmark::State& state) : state_(state) {
+        detail::BeginTrace();
+        start_ = AllocationCount();
+    }
     ~AllocationsPerIteration() { Report(); }
     AllocationsPerIteration(const AllocationsPerIteration&) = delete;
     AllocationsPerIteration& operator=(const AllocationsPerIteration&) = delete;
@@ -28,11 +37,12 @@ public:
         const auto iterations = static_cast<double>(state_.iterations());
         state_.counters["allocs/iter"] =
             iterations > 0 ? static_cast<double>(AllocationCount() - start_) / iterations : 0.0;
+        detail::EndTrace(iterations);
     }
 
 private:
     benchmark::State& state_;
-    uint64_t start_;
+    uint64_t start_ = 0;
     uint64_t paused_ = 0;
     bool reported_ = false;
 };

@@ -1,4 +1,4 @@
-// A full wave in a fight: 20 riflemen spawned and engaged through the spawner and the commander,
+// A full wave in a fight: 20 to 200 riflemen spawned and engaged through the spawner and the commander,
 // standing at their shooting points and cycling their queues (shoot two seconds, wait one) against
 // the player template. One iteration is one engine frame of 1/60 s: the units' look, step and shot
 // callbacks, their real rays at the player's hit box, the shot effects coming and going, animators
@@ -28,8 +28,7 @@ namespace {
 using engine::Vector3;
 using Range = EnemyPointRangeType;
 
-constexpr int kUnits = 20;
-constexpr int kColumns = 5;
+constexpr int kColumns = 10;
 constexpr double kFrame = 1.0 / 60.0;
 
 UnitStrategy Row(StrategyType type, float duration, float interval = 0.0f, float damage = 0.0f) {
@@ -42,7 +41,7 @@ UnitStrategy Row(StrategyType type, float duration, float interval = 0.0f, float
 }
 
 struct WaveFight {
-    WaveFight() {
+    explicit WaveFight(int units) : unitCount(units) {
         engine::Log::SetConsoleEnabled(false);
         scene = std::make_unique<ShootingScene>();
         RegisterPooledEffectPrefabs(scene->registry);
@@ -79,13 +78,15 @@ struct WaveFight {
         target->SetValue(engine::Ref<DamageObservable>(view->BodyDamageObservable()));
         hits = view->BodyDamageObservable()->OnDamageTaken().Subscribe([this](const DamageContext&) { ++hitCount; });
 
-        // Spawns in a line at z = 30; each reaches the shooting point of a 5 x 4 grid ahead of it.
+        // Shooting points in a grid ten wide, rows two metres apart from z = 12; the units spawn in
+        // rows of their own six metres behind it and walk straight to their points.
         std::vector<Vector3> spawns;
         Commander::Ctx step;
-        for (int i = 0; i < kUnits; ++i) {
+        const float behind = 12.0f + static_cast<float>((unitCount + kColumns - 1) / kColumns) * 2.0f + 6.0f;
+        for (int i = 0; i < unitCount; ++i) {
             const float x = static_cast<float>(i % kColumns - kColumns / 2) * 2.5f;
             const float z = 12.0f + static_cast<float>(i / kColumns) * 2.0f;
-            spawns.push_back({static_cast<float>(i - kUnits / 2) * 1.5f, 0.0f, 30.0f});
+            spawns.push_back({x, 0.0f, behind + static_cast<float>(i / kColumns) * 2.0f});
             step.positions.push_back({x, 0.0f, z});
             step.highCoverPositions.push_back({x, 0.0f, z});
             step.typeRangePositions.push_back(static_cast<int>(Range::Mid));
@@ -95,7 +96,7 @@ struct WaveFight {
             step.spawnExitPoints.push_back(spawns.back() - Vector3{0.0f, 0.0f, 2.0f});
         }
         step.spawn = spawns;
-        step.enemyOnScreen = kUnits;
+        step.enemyOnScreen = unitCount;
         step.onTriggerEnemy = onTriggerEnemy;
         step.onDead = onDead;
         step.onChangeRangeType = onChangeRangeType;
@@ -118,7 +119,7 @@ struct WaveFight {
         wave.prefabs = prefabs;
         fabric = std::make_shared<UnitFabric>(wave);
         fabric->Construct(presets, nullptr, nullptr);
-        for (int i = 0; i < kUnits; ++i) {
+        for (int i = 0; i < unitCount; ++i) {
             UnitFabric::SpawnerProcess process;
             process.unitPresetIndex = static_cast<int>(UniqueTypeUnit::TerroristAK47);
             process.delays = {1.0f};
@@ -126,12 +127,12 @@ struct WaveFight {
             fabric->AddSpawnerProcess(process);
         }
 
-        for (int i = 0; i < 3 * kUnits && static_cast<int>(enemyUnits->size()) < kUnits; ++i) engine.Step(kFrame);
+        for (int i = 0; i < 3 * unitCount && static_cast<int>(enemyUnits->size()) < unitCount; ++i) engine.Step(kFrame);
         commander->SetUnits(enemyUnits);
         onTriggerEnemy->Notify(true);
         // Until every unit is at its point, then a few queue cycles so the shot effects reach their
         // steady count.
-        for (int i = 0; i < 1200 && !AllFighting(); ++i) engine.Step(kFrame);
+        for (int i = 0; i < 3600 && !AllFighting(); ++i) engine.Step(kFrame);
         for (int i = 0; i < 360; ++i) engine.Step(kFrame);
     }
 
@@ -145,12 +146,13 @@ struct WaveFight {
     }
 
     bool AllFighting() const {
-        if (static_cast<int>(enemyUnits->size()) != kUnits) return false;
+        if (static_cast<int>(enemyUnits->size()) != unitCount) return false;
         for (const auto& unit : *enemyUnits)
             if (unit->isMoving() || !unit->isStrategyRunning()) return false;
         return true;
     }
 
+    const int unitCount;
     engine::Engine engine{GameEngineOptions()};
     std::unique_ptr<ShootingScene> scene;
     std::shared_ptr<const engine::PrefabRegistry> prefabs;
@@ -173,8 +175,8 @@ struct WaveFight {
     long hitCount = 0;
 };
 
-void BM_WaveFrame20UnitsFighting(benchmark::State& state) {
-    WaveFight fight;
+void BM_WaveFrameUnitsFighting(benchmark::State& state) {
+    WaveFight fight(static_cast<int>(state.range(0)));
     if (!fight.AllFighting()) {
         state.SkipWithError("the wave never reached its shooting points");
         return;
@@ -185,7 +187,11 @@ void BM_WaveFrame20UnitsFighting(benchmark::State& state) {
     // Shots that reached the player per frame: shows the units really fought during the run.
     state.counters["playerHitsPerFrame"] =
         benchmark::Counter(static_cast<double>(fight.hitCount - hitsBefore) / static_cast<double>(state.iterations()));
+    // The frame's cost per unit: flat when the cost grows linearly.
+    state.counters["perUnit"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_WaveFrame20UnitsFighting)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFrameUnitsFighting)->Arg(20)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -87,4 +87,20 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPosition) const {
     return ViewportToScreenPoint(WorldToViewportPoint(worldPosition));
 }
 
+bool Camera::UprightFacing(Quaternion& out) const {
+    const Vector3 forward = transform().forward();
+    if (!facingValid_ ||
+        !(forward.x == facingForward_.x && forward.y == facingForward_.y && forward.z == facingForward_.z)) {
+        Vector3 flat = forward;
+        flat.y = 0.0f;
+        facingForward_ = forward;
+        facingValid_ = flat.sqrMagnitude() >= 1e-8f;
+        // An invalid entry is made again next time: looking straight down keeps no facing.
+        if (!facingValid_) return false;
+        facing_ = Quaternion::LookRotation(flat);
+    }
+    out = facing_;
+    return true;
+}
+
 }  // namespace engine

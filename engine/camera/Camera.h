@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
 
@@ -50,6 +51,11 @@ public:
     Vector3 ScreenToViewportPoint(Vector3 screenPosition) const;
     Vector3 ViewportToScreenPoint(Vector3 viewportPosition) const;
 
+    // The upright rotation that faces along this camera's view (its forward with the height dropped),
+    // as screen-facing markers turn; false while the camera looks straight up or down. Worked out once
+    // for a view direction, not once per marker: the markers of a frame share it.
+    bool UprightFacing(Quaternion& out) const;
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -64,6 +70,10 @@ private:
     bool orthographic_ = false;
     float orthographicSize_ = 5.0f;
     float aspectOverride_ = 0.0f;  // 0: follow the screen
+    // The last UprightFacing, for the forward it was made from.
+    mutable Vector3 facingForward_{};
+    mutable Quaternion facing_ = Quaternion::identity;
+    mutable bool facingValid_ = false;
 };
 
 }  // namespace engine

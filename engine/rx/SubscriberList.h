@@ -97,7 +97,9 @@ private:
         auto& entries = guard.core->entries;
         const std::size_t n = entries.size();
         for (std::size_t i = 0; i < n; ++i) {
-            std::shared_ptr<Entry> e = entries[i];  // holds the closure while it runs
+            // No entry is erased while a walk runs (Compact waits for depth 0), so the vector's own
+            // reference holds the closure while it runs, even when the vector grows meanwhile.
+            Entry* e = entries[i].get();
             if (!e->alive || !e->fn) continue;
             if (guardedWhere) {
                 try {

@@ -13,10 +13,9 @@ void BillboardSpriteRenderer::LateUpdate() {
     if (!_mainCamera) _mainCamera = engine::Camera::main();
     engine::Camera* camera = _mainCamera.get();
     if (!camera) return;
-    engine::Vector3 forward = camera->transform().forward();
-    forward.y = 0.0f;
-    if (forward.sqrMagnitude() < 1e-8f) return;  // looking straight down: keep the last facing
-    transform().SetRotation(engine::Quaternion::LookRotation(forward));
+    // Shared by every marker facing this camera; looking straight down keeps the last facing.
+    engine::Quaternion facing;
+    if (camera->UprightFacing(facing)) transform().SetRotation(facing);
 }
 
 void BillboardSpriteRenderer::OnDisable() { transform().SetLocalPosition(_initialPosition); }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
@@ -10,6 +12,9 @@
 #include "game/pool/IPoolableEffect.h"
 
 ParticlePoolSystem::ParticlePoolSystem(engine::Transform* rootParent) : _rootParent(rootParent) {}
+
+// The release timers call back into this object: none may outlive it, disposed or not.
+ParticlePoolSystem::~ParticlePoolSystem() { CancelReleases(); }
 
 void ParticlePoolSystem::AddEntry(ParticleType type, const engine::Prefab* prefab, int prewarmCount,
                                   int defaultCapacity, int maxSize) {
@@ -55,15 +60,35 @@ engine::Transform* ParticlePoolSystem::Spawn(ParticleType type, const engine::Ve
     t->SetParent(parent ? parent : entry->Container.get(), false);
     t->SetPositionAndRotation(position, rotation);
 
-    std::weak_ptr<TransformPoolEntry> weakEntry;
-    for (auto& e : _entries)
-        if (e.get() == entry) weakEntry = e;
-    auto timer = engine::Engine::Current().scheduler().Timer(releaseDelaySeconds).Subscribe(
-        [weakEntry, effect](const int64_t&) {
-            if (auto e = weakEntry.lock()) e->Pool->Release(effect);
-        });
-    _timers->Add(std::move(timer));
+    engine::FrameScheduler& scheduler = engine::Engine::Current().scheduler();
+    if (_scheduler != &scheduler) {
+        CancelReleases();  // a scheduler of an engine gone or replaced
+        _scheduler = &scheduler;
+        _schedulerAlive = scheduler.Liveness();
+    }
+    const uint64_t serial = _nextSerial++;
+    const auto timer =
+        scheduler.Schedule(releaseDelaySeconds, engine::Clock::Scaled, &ParticlePoolSystem::OnReleaseDue, this, serial);
+    _releases.push_back(PendingRelease{serial, timer, entry, effect});
     return t;
+}
+
+void ParticlePoolSystem::OnReleaseDue(void* self, uint64_t serial) {
+    auto& pools = *static_cast<ParticlePoolSystem*>(self);
+    // Serials grow with every spawn, so the list stays sorted by them.
+    auto it = std::lower_bound(pools._releases.begin(), pools._releases.end(), serial,
+                               [](const PendingRelease& r, uint64_t s) { return r.serial < s; });
+    if (it == pools._releases.end() || it->serial != serial) return;
+    TransformPoolEntry* entry = it->entry;
+    const engine::Ref<engine::Transform> effect = it->effect;
+    pools._releases.erase(it);
+    entry->Pool->Release(effect);
+}
+
+void ParticlePoolSystem::CancelReleases() {
+    if (_scheduler && !_schedulerAlive.expired())
+        for (const PendingRelease& r : _releases) _scheduler->Cancel(r.timer);
+    _releases.clear();
 }
 
 void ParticlePoolSystem::ManualRelease(ParticleType type, engine::Transform* effect) {
@@ -117,6 +142,7 @@ void ParticlePoolSystem::OnDestroyEffect(const engine::Ref<engine::Transform>& e
 }
 
 void ParticlePoolSystem::OnDispose() {
+    CancelReleases();
     auto entries = std::move(_entries);
     _entries.clear();
     for (auto& entry : entries) {

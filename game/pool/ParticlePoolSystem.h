@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 #include "engine/pool/ObjectPool.h"
+#include "engine/rx/FrameScheduler.h"
 #include "engine/rx/Disposable.h"
 #include "game/core/BaseDisposable.h"
 #include "game/presets/ParticleCollection.h"
@@ -30,6 +31,7 @@ public:
 
     // Containers go under `rootParent` (the scene root when none).
     explicit ParticlePoolSystem(engine::Transform* rootParent);
+    ~ParticlePoolSystem() override;
 
     // A null template is logged and adds nothing, as does a second entry of a type.
     void AddEntry(ParticleType type, const engine::Prefab* prefab, int prewarmCount, int defaultCapacity, int maxSize);
@@ -43,7 +45,7 @@ public:
 
     // For tests and debug views.
     const TransformPoolEntry* FindEntry(ParticleType type) const;
-    std::size_t PendingTimerCount() const { return _timers->Count(); }
+    std::size_t PendingTimerCount() const { return _releases.size(); }
 
 protected:
     void OnDispose() override;
@@ -56,9 +58,21 @@ private:
     static void OnRelease(const engine::Ref<engine::Transform>& effect);
     static void OnDestroyEffect(const engine::Ref<engine::Transform>& effect);
 
+    // A spawned effect waiting for its release timer; the timer's argument is the serial.
+    struct PendingRelease {
+        uint64_t serial;
+        engine::FrameScheduler::TimerId timer;
+        TransformPoolEntry* entry;
+        engine::Ref<engine::Transform> effect;
+    };
+    static void OnReleaseDue(void* self, uint64_t serial);
+    void CancelReleases();
+
     engine::Ref<engine::Transform> _rootParent;
-    // Shared so that a release timer can tell that its entry is gone.
     std::vector<std::shared_ptr<TransformPoolEntry>> _entries;
-    // A child of ours: the release timers go with the pools, disposed or dropped.
-    std::shared_ptr<engine::CompositeDisposable> _timers = AddDispose(std::make_shared<engine::CompositeDisposable>());
+    // Kept, not re-made per spawn; the timers are cancelled with the pools, disposed or dropped.
+    std::vector<PendingRelease> _releases;
+    uint64_t _nextSerial = 0;
+    engine::FrameScheduler* _scheduler = nullptr;
+    std::weak_ptr<const int> _schedulerAlive;
 };

@@ -63,17 +63,29 @@ template <class Call>
 bool BasicBehaviour::Dispatch(Call call) {
     bool isAnyBehaviourActive = false;
     if (behaviourLocked > 0 || overridingBehaviours.empty()) {
-        const auto snapshot = behaviours;  // a behaviour may register another while it runs
-        for (const auto& b : snapshot) {
-            if (Runs(b) && currentBehaviour == b->GetBehaviourCode()) {
-                isAnyBehaviourActive = true;
-                call(*b);
-            }
+        // The registry only grows, so walking up to its size at the start calls none registered
+        // meanwhile; indices survive the vector growing under a running behaviour.
+        const std::size_t count = behaviours.size();
+        for (std::size_t i = 0; i < count && i < behaviours.size(); ++i) {
+            const engine::Ref<GenericBehaviour>& ref = behaviours[i];
+            if (!Runs(ref) || currentBehaviour != ref->GetBehaviourCode()) continue;
+            isAnyBehaviourActive = true;
+            call(*ref.get());
         }
     } else {
-        const auto snapshot = overridingBehaviours;
-        for (const auto& b : snapshot)
+        // Overrides added meanwhile wait for the next walk; a revoked one is taken out of the walk
+        // too (see RevokeOverridingBehaviour), so none is skipped or called twice.
+        OverrideWalk walk{0, overridingBehaviours.size(), _overrideWalk};
+        struct Restore {
+            BasicBehaviour& self;
+            OverrideWalk* previous;
+            ~Restore() { self._overrideWalk = previous; }
+        } restore{*this, _overrideWalk};
+        _overrideWalk = &walk;
+        while (walk.next < walk.end && walk.next < overridingBehaviours.size()) {
+            GenericBehaviour* b = overridingBehaviours[walk.next++].get();
             if (b) call(*b);
+        }
     }
     return isAnyBehaviourActive;
 }
@@ -125,7 +137,12 @@ bool BasicBehaviour::RevokeOverridingBehaviour(GenericBehaviour* behaviour) {
     const auto it = std::find_if(overridingBehaviours.begin(), overridingBehaviours.end(),
                                  [&](const engine::Ref<GenericBehaviour>& b) { return b.get() == behaviour; });
     if (it == overridingBehaviours.end()) return false;
+    const auto index = static_cast<std::size_t>(it - overridingBehaviours.begin());
     overridingBehaviours.erase(it);
+    for (OverrideWalk* walk = _overrideWalk; walk; walk = walk->outer) {
+        if (index < walk->next) --walk->next;  // already called (or running): the rest move up by one
+        if (index < walk->end) --walk->end;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 // and the grounded check. It reads no input in this game, so h, v and sprint keep their initial
 // values; the player model turns rBody itself.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -87,4 +88,12 @@ private:
     // Step 1 and 2 of the dispatch; returns whether a registered behaviour ran (step 1).
     template <class Call>
     bool Dispatch(Call call);
+
+    // Where a walk of the override list stands, so that a revocation during it keeps its place.
+    struct OverrideWalk {
+        std::size_t next;
+        std::size_t end;
+        OverrideWalk* outer;  // a walk started from inside another one
+    };
+    OverrideWalk* _overrideWalk = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "game/enums/EnumNames.h"
 #include "game/gameplay/HealthInfo.h"
 #include "game/gameplay/UnitView.h"
+#include "game/pool/ShotEffectPool.h"
 #include "game/shooter/AimBehaviour.h"
 #include "game/shooter/AimController.h"
 #include "game/shooter/BasicBehaviour.h"
@@ -227,29 +228,31 @@ void ShootBehaviour::DrawShoot(engine::Vector3 destination, engine::Vector3 /*ta
                                engine::Transform* parent, bool placeSparks, bool /*placeBulletHole*/) {
     if (!parent || !gunMuzzle) return;
     engine::Transform& muzzle = *gunMuzzle;
-    if (muzzleFlash) {
-        engine::GameObject& flash = engine::Instantiate(muzzleFlash.prefab, &muzzle);
-        flash.SetActive(true);
-        engine::Destroy(flash, kMuzzleFlashLife);
-    }
+    if (muzzleFlash) Effects().Spawn(muzzleFlash.prefab, &muzzle, kMuzzleFlashLife);
     if (shot) {
-        engine::GameObject& tracer = engine::Instantiate(shot.prefab);
-        tracer.SetActive(true);
-        tracer.transform().SetPosition(muzzle.position());
-        const engine::Vector3 from = muzzle.position() - muzzle.right() * 0.5f;
-        const engine::Vector3 along = destination - from;
-        if (along.sqrMagnitude() > 1e-10f) tracer.transform().SetRotation(engine::Quaternion::LookRotation(along));
-        tracer.transform().SetParent(shot.parent.get());
-        engine::Destroy(tracer, kTracerLife);
+        if (engine::GameObject* tracer = Effects().Spawn(shot.prefab, nullptr, kTracerLife)) {
+            tracer->transform().SetPosition(muzzle.position());
+            const engine::Vector3 from = muzzle.position() - muzzle.right() * 0.5f;
+            const engine::Vector3 along = destination - from;
+            if (along.sqrMagnitude() > 1e-10f) tracer->transform().SetRotation(engine::Quaternion::LookRotation(along));
+            tracer->transform().SetParent(shot.parent.get());
+        }
     }
     const bool effectsOn = _effectParticle && _effectParticle->Value();
     if (placeSparks && effectsOn && sparks) {
-        engine::GameObject& spark = engine::Instantiate(sparks.prefab);
-        spark.SetActive(true);
-        spark.transform().SetPosition(destination);
-        spark.transform().SetParent(sparks.parent.get());
-        engine::Destroy(spark, kSparksLife);
+        if (engine::GameObject* spark = Effects().Spawn(sparks.prefab, nullptr, kSparksLife)) {
+            spark->transform().SetPosition(destination);
+            spark->transform().SetParent(sparks.parent.get());
+        }
     }
+}
+
+ShotEffectPool& ShootBehaviour::Effects() {
+    if (!_effects) {
+        _effects = std::make_shared<ShotEffectPool>(gameObject().engine());
+        _disposables->Add(_effects);  // destroyed with the behaviour, live copies too
+    }
+    return *_effects;
 }
 
 void ShootBehaviour::SniperShot(int /*weapon*/, const engine::RaycastHit& hit, DamageObservable* enemy, float damage) {

@@ -38,6 +38,8 @@ class AimController;
 class SniperBullet;
 class WeaponPresetSO;
 
+class ShotEffectPool;
+
 class ShootBehaviour : public GenericBehaviour {
 public:
     using WeaponType = InteractiveWeaponType;
@@ -166,5 +168,9 @@ public:
 
 private:
     void PlayAt(const engine::AudioClipPtr& clip, engine::Vector3 position, float volume) const;
+    ShotEffectPool& Effects();
+
+    // Flashes, tracers and sparks, reused from shot to shot; made at the first shot.
+    std::shared_ptr<ShotEffectPool> _effects;
     void Keep(engine::DisposablePtr timer);
 };

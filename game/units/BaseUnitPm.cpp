@@ -11,6 +11,7 @@
 #include "engine/math/Quaternion.h"
 #include "game/core/ReactiveExtensions.h"
 #include "game/enums/EnumNames.h"
+#include "game/pool/ShotEffectPool.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/WeaponRig.h"
 #include "game/sound/EnemySoundController.h"
@@ -20,6 +21,7 @@
 #include "game/units/strategy/ShotEffects.h"
 #include "game/units/strategy/StrategyFactory.h"
 #include "game/units/strategy/WaitStrategy.h"
+#include "game/utils/LookMath.h"
 
 namespace {
 
@@ -133,6 +135,13 @@ engine::Transform* BaseUnitPm::Transform() const {
 }
 
 bool BaseUnitPm::isStrategyRunning() const { return _strategyDisposable->HasValue(); }
+
+ShotEffectPool& BaseUnitPm::ShotEffects() {
+    // Registered with the unit, so a dead unit's effects are destroyed with it; one asked for after
+    // that is disposed at once and spawns nothing.
+    if (!_shotEffects) _shotEffects = AddDispose(std::make_shared<ShotEffectPool>(engine::Engine::Current()));
+    return *_shotEffects;
+}
 
 const engine::Prefab* BaseUnitPm::FindPrefab(const std::string& name) const {
     return _ctx.prefabs ? _ctx.prefabs->Find(name) : nullptr;
@@ -264,8 +273,8 @@ void BaseUnitPm::UpdateMove() {
     const float dt = engine::Engine::Current().time().smoothDeltaTime();
     t.SetPosition(t.position() + direction * _ctx.preset->Speed() * dt);
     if (!IsZero(direction))
-        t.SetRotation(engine::Quaternion::Slerp(t.rotation(), engine::Quaternion::LookRotation(direction),
-                                                dt * _ctx.preset->RotationSpeed()));
+        t.SetRotation(
+            look_math::Slerp(t.rotation(), look_math::LookRotation(direction), dt * _ctx.preset->RotationSpeed()));
     if (engine::Vector3::Distance(_waypoint, t.position()) > _ctx.preset->DistanceToChangePoint()) return;
     if (SetNewWaypointOrAndPath()) return;
     FinishWalk(true);
@@ -312,10 +321,9 @@ void BaseUnitPm::UpdateLook() {
     const float yaw = IsShootingStep(_currentStrategyType) && _currentWeaponType != InteractiveWeaponType::PISTOL
                           ? kRifleYaw
                           : kPistolYaw;
-    const engine::Quaternion goal =
-        engine::Quaternion::LookRotation(flat.normalized()) * engine::Quaternion::AngleAxis(yaw, engine::Vector3::up);
+    const engine::Quaternion goal = look_math::YawFacing(flat, yaw);
     const float factor = engine::Engine::Current().time().fixedDeltaTime() * _ctx.preset->RotationSpeed();
-    t.SetRotation(engine::Quaternion::Slerp(t.rotation(), goal, factor));
+    t.SetRotation(look_math::Slerp(t.rotation(), goal, factor));
 }
 
 // --- behaviour queues -------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ class IProtective;
 class BossHealthBar;
 class PointBarController;
 
+class ShotEffectPool;
+
 class BaseUnitPm : public BaseDisposable {
 public:
     using UnitPtr = std::shared_ptr<BaseUnitPm>;
@@ -154,6 +156,8 @@ public:
     virtual UnitStrategyPtr CreateStrategy(const UnitStrategy& row);
 
     const Ctx& ctx() const { return _ctx; }
+    // The unit's muzzle flashes and shot traces, reused from shot to shot; they go with the unit.
+    ShotEffectPool& ShotEffects();
     EnemyUnitView* view() const { return _viewInstance.get(); }
     EnemyRigController* rigController() const { return _enemyRigController.get(); }
     engine::Transform* viewGun() const { return _viewGun.get(); }
@@ -251,6 +255,7 @@ protected:
     std::vector<StrategyQueue> _strategies;
     std::vector<StrategyQueue> _originalStrategies;
     UnitStrategyPtr _previousStrategy;  // the step parked by the intelligence switch
+    std::shared_ptr<ShotEffectPool> _shotEffects;  // made at the first shot
     bool _parked = false;
     int _indexCurrentStrategy = 0;
     int _executionCount = 0;

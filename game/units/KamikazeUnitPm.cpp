@@ -7,6 +7,7 @@
 #include "game/core/ReactiveExtensions.h"
 #include "game/units/ExplodingBarrel.h"
 #include "game/units/strategy/CoverStrategies.h"
+#include "game/utils/LookMath.h"
 
 void KamikazeUnitPm::CreateUnit() {
     _kamikazePreset = std::dynamic_pointer_cast<const KamikazeUnitPreset>(_ctx.preset);
@@ -62,9 +63,10 @@ void KamikazeUnitPm::UpdateMove() {
     const float dt = engine::Engine::Current().time().smoothDeltaTime();
     t.SetPosition(t.position() + direction * _ctx.preset->Speed() * dt);
     if (direction.sqrMagnitude() > 1e-10f)
-        t.SetRotation(engine::Quaternion::Slerp(t.rotation(), engine::Quaternion::LookRotation(direction),
-                                                dt * _ctx.preset->RotationSpeed()));
-    if (engine::Vector3::Distance(_waypoint, t.position()) > _ctx.preset->DistanceToChangePoint() + _distanceToChangePoint)
+        t.SetRotation(
+            look_math::Slerp(t.rotation(), look_math::LookRotation(direction), dt * _ctx.preset->RotationSpeed()));
+    if (engine::Vector3::Distance(_waypoint, t.position()) >
+        _ctx.preset->DistanceToChangePoint() + _distanceToChangePoint)
         return;
     if (SetNewWaypointOrAndPath()) {
         _distanceToChangePoint = _origDistance;

@@ -156,12 +156,12 @@ void BurstShootStrategy::AttackAnimation(BaseUnitPm& unit) {
     }
     engine::Transform* muzzle = shot_effects::Muzzle(view);
     const engine::PrefabRegistry* prefabs = _ctx.prefabs.get();
-    shot_effects::SpawnEffect(prefabs, _ctx.preset->muzzleFlash, muzzle->position(), muzzle->rotation(), muzzle,
-                              kFlashSeconds);
+    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->muzzleFlash, muzzle->position(),
+                              muzzle->rotation(), muzzle, kFlashSeconds);
     shot_effects::PlayShotSound(view, muzzle->position());
     engine::Transform* target = AimTargetOf(_ctx);
     const engine::Vector3 to = target ? target->position() : muzzle->position() + muzzle->forward();
-    shot_effects::SpawnEffect(prefabs, _ctx.preset->shot, muzzle->position(),
+    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->shot, muzzle->position(),
                               shot_effects::AddSmallVisualSpread(muzzle->position(), to), nullptr, kTracerSeconds);
 }
 
@@ -226,12 +226,12 @@ void ScaleBurstShootStrategy::AttackAnimation(BaseUnitPm& unit) {
     }
     engine::Transform* muzzle = shot_effects::Muzzle(view);
     const engine::PrefabRegistry* prefabs = _ctx.prefabs.get();
-    shot_effects::SpawnEffect(prefabs, _ctx.preset->muzzleFlash, muzzle->position(),
+    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->muzzleFlash, muzzle->position(),
                               muzzle->rotation() * engine::Quaternion::Euler(0.0f, 0.0f, -90.0f), muzzle,
                               kFlashSeconds);
     engine::Transform* target = AimTargetOf(_ctx);
     const engine::Vector3 to = target ? target->position() : muzzle->position() + muzzle->forward();
-    shot_effects::SpawnEffect(prefabs, _ctx.preset->shot, muzzle->position(),
+    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->shot, muzzle->position(),
                               shot_effects::AddSmallVisualSpread(muzzle->position(), to), nullptr, kTracerSeconds);
 }
 

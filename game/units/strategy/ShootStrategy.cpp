@@ -69,7 +69,8 @@ bool ShootStrategy::PlayShot(BaseUnitPm& unit, bool withSpread) {
     const engine::Vector3 from = muzzle ? muzzle->position() : weapon->position();
     const engine::Quaternion flashRotation = weapon->rotation() * engine::Quaternion::Euler(0.0f, 0.0f, -90.0f);
     const engine::PrefabRegistry* prefabs = _ctx.prefabs.get();
-    shot_effects::SpawnEffect(prefabs, _ctx.preset->muzzleFlash, from, flashRotation, weapon, kFlashSeconds);
+    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->muzzleFlash, from, flashRotation, weapon,
+                              kFlashSeconds);
 
     engine::Transform* target = _ctx.aimTarget ? _ctx.aimTarget->Value().get() : nullptr;
     const engine::Vector3 to = target ? shot_effects::AimPoint(*target) : from + weapon->forward();
@@ -78,7 +79,8 @@ bool ShootStrategy::PlayShot(BaseUnitPm& unit, bool withSpread) {
                    : engine::Quaternion::LookRotation((to - from).sqrMagnitude() > 1e-10f ? (to - from).normalized()
                                                                                          : engine::Vector3::forward);
     // Every effect has a lifetime, the shot object too, so none piles up in the scene.
-    shot_effects::SpawnEffect(prefabs, _ctx.preset->shot, from, shotRotation, nullptr, kShotSeconds);
+    shot_effects::SpawnEffect(unit.ShotEffects(), prefabs, _ctx.preset->shot, from, shotRotation, nullptr,
+                              kShotSeconds);
     return true;
 }
 

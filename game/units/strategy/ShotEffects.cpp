@@ -9,6 +9,7 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/gameplay/UnitView.h"
+#include "game/pool/ShotEffectPool.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/sound/SoundManager.h"
 
@@ -45,15 +46,12 @@ engine::Transform* Muzzle(const UnitView* view) {
     return WeaponObject(view);
 }
 
-engine::GameObject* SpawnEffect(const engine::PrefabRegistry* prefabs, const std::string& name,
+engine::GameObject* SpawnEffect(ShotEffectPool& pool, const engine::PrefabRegistry* prefabs, const std::string& name,
                                 const engine::Vector3& position, const engine::Quaternion& rotation,
                                 engine::Transform* parent, float lifetime) {
     const engine::Prefab* prefab = prefabs ? prefabs->Find(name) : nullptr;
     if (!prefab) return nullptr;
-    engine::GameObject& effect = engine::Instantiate(*prefab, position, rotation, parent);
-    effect.SetActive(true);
-    engine::Destroy(effect, lifetime);
-    return &effect;
+    return pool.Spawn(*prefab, position, rotation, parent, lifetime);
 }
 
 engine::Quaternion AddSmallVisualSpread(const engine::Vector3& from, const engine::Vector3& to) {

@@ -11,6 +11,7 @@
 #include "game/gameplay/DamageContext.h"
 
 class InteractiveWeapon;
+class ShotEffectPool;
 class UnitView;
 
 namespace shot_effects {
@@ -32,9 +33,9 @@ InteractiveWeapon* FindWeapon(const UnitView* view);
 // Where shots leave the weapon: its muzzle, a "muzzle" child, else the weapon object itself.
 engine::Transform* Muzzle(const UnitView* view);
 
-// An instance of the named template, destroyed `lifetime` seconds of game time later; null when the
-// registry does not know the name.
-engine::GameObject* SpawnEffect(const engine::PrefabRegistry* prefabs, const std::string& name,
+// A copy of the named template from `pool`, placed in world space under `parent` and back in the pool
+// `lifetime` seconds of game time later; null when the registry does not know the name.
+engine::GameObject* SpawnEffect(ShotEffectPool& pool, const engine::PrefabRegistry* prefabs, const std::string& name,
                                 const engine::Vector3& position, const engine::Quaternion& rotation,
                                 engine::Transform* parent, float lifetime);
 

@@ -128,6 +128,21 @@ TEST_F(ParticlePoolSystemTest, AnEffectGoesUnderTheGivenParentAndItsHooksRunOnSp
     EXPECT_EQ(effect->parent(), &holder.transform());  // it keeps its parent
 }
 
+TEST_F(ParticlePoolSystemTest, AReleaseLeavesNoTimerBehindAndADroppedPoolNoCallback) {
+    AddDamage(2);
+    for (int i = 0; i < 3; ++i) pools_->Spawn(Type::DamageEffect, {}, Quaternion::identity, 0.1f);
+    EXPECT_EQ(pools_->PendingTimerCount(), 3u);
+    Frames(10, 0.02);
+    EXPECT_EQ(pools_->PendingTimerCount(), 0u) << "a level of hits must not pile up spent timers";
+    EXPECT_EQ(Pool(Type::DamageEffect).CountInactive(), 3);
+
+    // Dropped undisposed with a release pending: its timer goes with it.
+    pools_->Spawn(Type::DamageEffect, {}, Quaternion::identity, 0.1f);
+    pools_.reset();
+    Frames(10, 0.02);
+    EXPECT_EQ(Engine().scheduler().PendingTimerCount(), 0u);
+}
+
 TEST_F(ParticlePoolSystemTest, DisposeCancelsTheTimersAndDestroysTheContainersWithTheirEffects) {
     AddDamage(2);
     engine::Ref<engine::Transform> out(pools_->Spawn(Type::DamageEffect, {}, Quaternion::identity, 0.1f));

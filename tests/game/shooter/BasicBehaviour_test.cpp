@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -177,6 +179,74 @@ TEST_F(BehaviourTest, OverridingCallsOnOverrideOnceAndTakesTheDispatch) {
     EXPECT_FALSE(manager_->IsOverriding());
     EXPECT_EQ(Frame(), (Journal{"a fixed", "a2 fixed", "a late", "a2 late"}));
 }
+
+// Behaviours that change the manager's lists from inside a dispatch: each walk calls, in order, the
+// behaviours present when it began, once each; one added meanwhile waits for the next walk, and one
+// taken out does not make the walk skip or repeat the others.
+struct ChangeCase {
+    const char* name;
+    bool overriding;  // the walk over overrides, else over the registered behaviours
+    // Run once, by the second behaviour's first physics step.
+    std::function<void(BasicBehaviour&, std::vector<Probe*>&)> change;
+    Journal expected;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.name; }
+
+// Calls a change once, from its first physics step, then journals like any probe.
+class ChangingProbe : public OtherProbe {
+public:
+    using OtherProbe::OtherProbe;
+    std::function<void()> once;
+    void LocalFixedUpdate() override {
+        OtherProbe::LocalFixedUpdate();
+        if (auto change = std::exchange(once, nullptr)) change();
+    }
+};
+
+class ListChangedDuringTheWalk : public BehaviourTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ListChangedDuringTheWalk, KeepsOrderAndCallsEachOnce) {
+    const ChangeCase& c = GetParam();
+    auto& a = Add("a");
+    manager_->RegisterDefaultBehaviour(a.GetBehaviourCode());
+    // p1 p2 p3 share p2's class, so in the registry all three have the current code.
+    auto& p1 = Add<ChangingProbe>("p1", !c.overriding);
+    auto& p2 = Add<ChangingProbe>("p2", !c.overriding);
+    auto& p3 = Add<ChangingProbe>("p3", !c.overriding);
+    auto& spare = Add<ChangingProbe>("p4", false);
+    std::vector<Probe*> probes{&p1, &p2, &p3, &spare};
+    if (c.overriding) {
+        for (Probe* p : {&p1, &p2, &p3}) ASSERT_TRUE(manager_->OverrideWithBehaviour(p));
+    } else {
+        manager_->RegisterBehaviour(p2.GetBehaviourCode());
+    }
+    p2.once = [&] { c.change(*manager_, probes); };
+    EXPECT_EQ(Frame(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ListChangedDuringTheWalk,
+    ::testing::Values(
+        ChangeCase{"OverrideRevokesItself", true,
+                   [](BasicBehaviour& m, std::vector<Probe*>& p) { m.RevokeOverridingBehaviour(p[1]); },
+                   {"p1 fixed", "p2 fixed", "p3 fixed", "p1 late", "p3 late"}},
+        ChangeCase{"OverrideRevokesAnEarlierOne", true,
+                   [](BasicBehaviour& m, std::vector<Probe*>& p) { m.RevokeOverridingBehaviour(p[0]); },
+                   {"p1 fixed", "p2 fixed", "p3 fixed", "p2 late", "p3 late"}},
+        ChangeCase{"OverrideAddsAnother", true,
+                   [](BasicBehaviour& m, std::vector<Probe*>& p) { m.OverrideWithBehaviour(p[3]); },
+                   {"p1 fixed", "p2 fixed", "p3 fixed", "p1 late", "p2 late", "p3 late", "p4 late"}},
+        ChangeCase{"RevokeAndOverrideAgain", true,
+                   [](BasicBehaviour& m, std::vector<Probe*>& p) {
+                       m.RevokeOverridingBehaviour(p[1]);
+                       m.OverrideWithBehaviour(p[1]);
+                   },
+                   {"p1 fixed", "p2 fixed", "p3 fixed", "p1 late", "p3 late", "p2 late"}},
+        ChangeCase{"RegisteredOneSubscribesAnother", false,
+                   [](BasicBehaviour& m, std::vector<Probe*>& p) { m.SubscribeBehaviour(p[3]); },
+                   {"p1 fixed", "p2 fixed", "p3 fixed", "p1 late", "p2 late", "p3 late", "p4 late"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BehaviourTest, TheTemporaryLockHasOneHolder) {
     EXPECT_FALSE(manager_->GetTempLockStatus(7));

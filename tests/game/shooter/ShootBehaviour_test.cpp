@@ -141,6 +141,27 @@ TEST_F(ShootTest, AMissHitsNothingAndStillDrawsItsTracer) {
     EXPECT_EQ(Count(std::string(player_prefabs::kMuzzleFlash) + "(Clone)"), 0);
 }
 
+TEST_F(ShootTest, LaterShotsReuseTheTracerAndFlashOfEarlierOnes) {
+    scene_->Spawn(kEnemy, {5.0f, 0.0f, 10.0f});  // off the line: every shot misses and draws a tracer
+    scene_->Arm("Gun_AK47", ShootingScene::Stats(20, 10, 30));
+    AimByHand();
+    auto live = [this](const std::string& name) {
+        engine::Ref<GameObject> found;
+        for (const auto& go : Engine().scenes().GetActiveScene().objects())
+            if (go && !go->IsDestroyed() && go->activeSelf() && go->name() == name + "(Clone)") found = go.get();
+        return found;
+    };
+    ShootOnce();
+    const engine::Ref<GameObject> tracer = live(player_prefabs::kShotTrace);
+    const engine::Ref<GameObject> flash = live(player_prefabs::kMuzzleFlash);
+    ASSERT_TRUE(tracer);
+    ASSERT_TRUE(flash);
+    ShootOnce();  // 30 steps later: both have gone back and come out again
+    EXPECT_EQ(live(player_prefabs::kShotTrace), tracer);
+    EXPECT_EQ(live(player_prefabs::kMuzzleFlash), flash);
+    EXPECT_EQ(Count(std::string(player_prefabs::kShotTrace) + "(Clone)"), 1);
+}
+
 TEST_F(ShootTest, ShotgunPelletsDriftApartAndEachDealsTheWeaponsDamage) {
     // A wide wall with a body hit box, so every pellet lands.
     GameObject& wall = GameObject::Create("Wall");

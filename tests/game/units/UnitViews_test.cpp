@@ -148,6 +148,29 @@ TEST_F(UnitViewTest, TheBillboardReturnsToItsFirstPlaceWhenHiddenAndFacesTheCame
     EXPECT_EQ(billboard.transform().localPosition(), first);
 }
 
+TEST_F(UnitViewTest, BillboardsShareTheCamerasFacingAndFollowItWhenItTurns) {
+    GameObject& camGo = GameObject::Create("Main Camera");
+    camGo.SetTag(engine::Camera::kMainCameraTag);
+    camGo.AddComponent<engine::Camera>();
+    BillboardSpriteRenderer& a = *Spawn().Billboard();
+    BillboardSpriteRenderer& b = *Spawn().Billboard();
+    a.gameObject().SetActive(true);
+    b.gameObject().SetActive(true);
+    struct Turn {
+        Vector3 euler;
+        Vector3 facing;  // where both billboards then look
+    };
+    // The third looks straight down: the billboards keep the facing before it.
+    for (const Turn& turn : {Turn{{30, 90, 0}, {1, 0, 0}}, Turn{{10, -90, 0}, {-1, 0, 0}}, Turn{{90, 0, 0}, {-1, 0, 0}},
+                             Turn{{0, 180, 0}, {0, 0, -1}}}) {
+        camGo.transform().SetRotation(engine::Quaternion::Euler(turn.euler));
+        Frames(1);
+        for (BillboardSpriteRenderer* billboard : {&a, &b})
+            EXPECT_LT(Vector3::Distance(billboard->transform().forward(), turn.facing), 1e-4f)
+                << "camera at " << turn.euler.x << ", " << turn.euler.y;
+    }
+}
+
 TEST_F(UnitViewTest, RigPresetsPlaceHandAndElbowLocallyInDegrees) {
     EnemyUnitView& view = Spawn();
     auto* rigController = view.gameObject().GetComponentInChildren<EnemyRigController>();

@@ -79,6 +79,32 @@ TEST_F(ShotRayTest, EveryShotEffectIsGoneShortlyAfterTheShot) {
     EXPECT_EQ(count(unit_test::kFlash), 0);
 }
 
+TEST_F(ShotRayTest, ShotsReuseTheirEffectsAndADisposedUnitTakesThemAlong) {
+    auto liveEffects = [this] {
+        std::vector<engine::GameObject*> out;
+        for (const auto& go : Engine().scenes().GetActiveScene().objects())
+            if (go && !go->IsDestroyed() && go->activeSelf() && go->name().find("(Clone)") != std::string::npos &&
+                go->name().find("Effect_") == 0)
+                out.push_back(go.get());
+        return out;
+    };
+    auto unit = ShooterAtItsPoint(Shoot());
+    Frames(16);
+    ASSERT_EQ(Triggers(*unit, "Shooting"), 1);
+    const auto first = liveEffects();
+    ASSERT_EQ(first.size(), 2u) << "one flash, one trace";
+    std::vector<engine::Ref<engine::GameObject>> firstRefs(first.begin(), first.end());
+    Frames(15);
+    ASSERT_EQ(Triggers(*unit, "Shooting"), 2);
+    const auto second = liveEffects();
+    ASSERT_EQ(second.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_EQ(engine::Ref<engine::GameObject>(second[i]), firstRefs[i]);
+
+    unit->Dispose();
+    Frames(1);
+    for (const auto& ref : firstRefs) EXPECT_FALSE(ref) << "the unit's copies go with it";
+}
+
 TEST_F(ShotRayTest, AShotAimsAtTheTargetsHeightSoAPlayerOffTheLineIsMissed) {
     playerView_->transform().SetPosition({3.0f, 0.0f, 10.0f});
     auto unit = ShooterAtItsPoint(Shoot());
