@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 
@@ -85,9 +87,20 @@ void GameObject::RefreshActiveInHierarchy() {
         if (now) WakeComponents();
         else DisableComponents();
     }
-    // A hook above may have re-parented or deactivated things; walk a copy.
-    auto children = transform_->children_;
-    for (Transform* child : children) child->gameObject().RefreshActiveInHierarchy();
+    // A hook above may have re-parented or deactivated things; walk a copy. The copies are kept, one
+    // per level of nesting (the recursion, and hooks that switch other objects), so a steady frame
+    // that switches pooled objects does not allocate.
+    if (transform_->children_.empty()) return;
+    static std::vector<std::vector<Transform*>> copies;
+    static std::size_t depth = 0;
+    const std::size_t mine = depth++;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    if (copies.size() <= mine) copies.resize(mine + 1);
+    copies[mine].assign(transform_->children_.begin(), transform_->children_.end());
+    // By index, re-reading the slot: a nested walk may grow `copies` and move the vectors.
+    for (std::size_t i = 0; i < copies[mine].size(); ++i) copies[mine][i]->gameObject().RefreshActiveInHierarchy();
 }
 
 }  // namespace engine

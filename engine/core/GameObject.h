@@ -42,7 +42,8 @@ public:
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    // Assigns in place: renaming a pooled object back and forth reuses the name's storage.
+    void SetName(std::string_view name) { name_.assign(name); }
 
     Transform& transform() const { return *transform_; }
     Scene& scene() const { return *scene_; }
