@@ -65,6 +65,7 @@ void BM_MaskedRayAmong50(benchmark::State& state) {
         hits += Physics::Raycast(origin, target - origin, hit, 500.0f, kShotMask);
         benchmark::DoNotOptimize(hit);
     }
+    allocs.Report();  // before the counters below: adding them allocates
     state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MaskedRayAmong50);
@@ -111,6 +112,7 @@ void BM_OverlapSphereAmong50(benchmark::State& state) {
         found += colliders.size();
         benchmark::DoNotOptimize(colliders);
     }
+    allocs.Report();  // before the counters below: adding them allocates
     state.counters["found"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlapSphereAmong50);
@@ -182,6 +184,7 @@ void ShotAcross(benchmark::State& state, bool moveOne) {
         hits += Physics::Raycast(origin, target - origin, hit, 100.0f, kShotMask);
         benchmark::DoNotOptimize(hit);
     }
+    allocs.Report();  // before the counters below: adding them allocates
     state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 
@@ -204,6 +207,7 @@ void BM_GroundCheckAmongColliders(benchmark::State& state) {
         hits += Physics::SphereCast(feet + Vector3{0, 1.0f, 0}, 0.5f, Vector3::down, hit, 0.7f, kShotMask);
         benchmark::DoNotOptimize(hit);
     }
+    allocs.Report();  // before the counters below: adding them allocates
     state.counters["hit rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GroundCheckAmongColliders)->Arg(50)->Arg(5000);

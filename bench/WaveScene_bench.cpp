@@ -184,6 +184,7 @@ void BM_WaveFrameUnitsFighting(benchmark::State& state) {
     const long hitsBefore = fight.hitCount;
     bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) fight.engine.Step(kFrame);
+    allocs.Report();  // before the counters below: adding them allocates
     // Shots that reached the player per frame: shows the units really fought during the run.
     state.counters["playerHitsPerFrame"] =
         benchmark::Counter(static_cast<double>(fight.hitCount - hitsBefore) / static_cast<double>(state.iterations()));

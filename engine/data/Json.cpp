@@ -74,7 +74,9 @@ std::string ParsePath::Text() const {
     std::string text;
     for (const Frame& f : frames_) {
         if (f.array) {
-            text += "[" + std::to_string(f.count) + "]";
+            text += '[';
+            text += std::to_string(f.count);
+            text += ']';
         } else {
             if (!text.empty()) text += '.';
             text += f.key;

@@ -367,11 +367,11 @@ bool BaseUnitPm::HasCurrentQueue() const {
 void BaseUnitPm::RotateQueue(bool recordType) {
     if (!HasCurrentQueue()) return;
     StrategyQueue& queue = _strategies[static_cast<std::size_t>(_indexCurrentStrategy)];
-    UnitStrategyPtr next = queue.front();
-    queue.pop_front();
+    // Rotated in place: a deque's pop_front and push_back free and take blocks as the queue cycles.
+    std::rotate(queue.begin(), queue.begin() + 1, queue.end());
+    const UnitStrategyPtr& next = queue.back();
     if (recordType) SetStrategy(next);
     else _currentStrategy = next;
-    queue.push_back(std::move(next));
 }
 
 void BaseUnitPm::NotifyChangeRangeType() {
