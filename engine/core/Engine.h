@@ -8,7 +8,9 @@
 //   5. LateUpdate hooks, late-frame streams, tweens, then the camera brains pose the cameras
 //   6. end of frame: render, end-of-frame tasks
 //   7. destroys marked this frame, release of disposed objects, a pending scene load, then the
-//      preferences changed during the frame are written
+//      preferences changed during the frame are handed to the save's writer thread
+// Hooks are called from per-hook lists of the live components that override them (HookLists), in
+// the order of the scenes' objects and of the components on each.
 // Game code reaches the engine through Engine::Current(): the most recently created engine that is
 // still alive (and, while it is torn down, the engine being torn down).
 #include <cstdint>
