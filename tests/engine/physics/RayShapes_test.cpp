@@ -32,7 +32,15 @@ struct ShapeCase {
 
 std::string CaseName(const ShapeCase& c) { return c.name; }
 
-class RayShapeTest : public PhysicsTest {};
+class RayShapeTest : public PhysicsTest {
+protected:
+    // A world holding only the case's shape.
+    Collider& Build(const ShapeCase& c) {
+        engine_.reset();
+        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
+        return c.build();
+    }
+};
 
 // A 2 x 2 x 2 box at (0, 0, 10), turned and scaled as given.
 Collider& MakeBox(Vector3 euler = {}, Vector3 scale = Vector3::one, Vector3 size = {2, 2, 2}) {
@@ -148,9 +156,7 @@ TEST_F(RayShapeTest, RaysMeetEachShapeWhereTheGeometrySays) {
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(CaseName(c));
-        engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
-        Collider& shape = c.build();
+        Collider& shape = Build(c);
         RaycastHit hit;
         const bool found = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance, Physics::AllLayers);
         ASSERT_EQ(found, c.hits);
@@ -192,9 +198,7 @@ TEST_F(RayShapeTest, SphereCastsMeetFacesEdgesCornersAndRoundShapes) {
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(CaseName(c));
-        engine_.reset();
-        engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
-        Collider& shape = c.build();
+        Collider& shape = Build(c);
         RaycastHit hit;
         const bool found = Physics::SphereCast(c.origin, 0.5f, c.direction, hit, c.maxDistance, Physics::AllLayers);
         ASSERT_EQ(found, c.hits);
