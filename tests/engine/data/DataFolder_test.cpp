@@ -21,30 +21,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/log/Log.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        static int counter = 0;
-        path = fs::temp_directory_path() /
-               ("shooter-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path / "levels");
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream out(path / name, std::ios::binary);
-        out << text;
-    }
-};
 
 EngineOptions WithDataDir(const fs::path& dir) {
     EngineOptions options;
@@ -80,7 +63,7 @@ protected:
         };
     }
 
-    TempFolder dir_;
+    TempFolder dir_{"data", "levels"};
 };
 
 TEST_F(DataFolderTest, NamesAreConfinedToTheFolder) {

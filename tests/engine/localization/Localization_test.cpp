@@ -15,6 +15,7 @@
 #include "engine/data/DataFolder.h"
 #include "engine/log/Log.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -29,23 +30,6 @@ constexpr const char* kEn = R"({"localization": {"power": "Power", "select": "Se
 constexpr const char* kRu = R"({"localization": {"power": "Мощь", "select": "Выбрать"}, "hints": {"tap": "Нажмите"}})";
 constexpr const char* kTr = R"({"localization": {"power": "Güç"}, "hints": {"tap": "Dokunun"}})";
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        static int counter = 0;
-        path = fs::temp_directory_path() / ("shooter-l10n-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path);
-        fs::create_directories(path / "localization");
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    void Write(const std::string& name, const std::string& text) const {
-        std::ofstream out(path / name, std::ios::binary);
-        out << text;
-    }
-};
 
 }  // namespace
 
@@ -81,7 +65,7 @@ protected:
         return l;
     }
 
-    TempFolder dir_;
+    TempFolder dir_{"l10n", "localization"};
     std::unique_ptr<Localization> l10n_;
 };
 

@@ -17,6 +17,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
+#include "tests/support/TempFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -27,21 +28,6 @@ namespace {
 // Values written in these tests contain this marker, so a log line that leaks a value is easy to spot.
 constexpr const char* kSecret = "s3cret";
 
-struct TempFolder {
-    fs::path path;
-    TempFolder() {
-        static int counter = 0;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        path = fs::temp_directory_path() /
-               ("shooter-prefs-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" + test->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-};
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -107,7 +93,7 @@ protected:
     fs::path File() const { return dir_.path / "prefs.json"; }
     fs::path Backup() const { return dir_.path / "prefs.json.bak"; }
 
-    TempFolder dir_;
+    TempFolder dir_{"prefs"};
     LogCapture log_;
 };
 
@@ -298,7 +284,7 @@ TEST_F(PrefsTest, ADamagedFileIsMovedAsideAndTheBackupIsUsed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
+        TempFolder dir{"prefs"};
         const std::string backup = std::string(R"({"token": {"string": ")") + kSecret + R"(-old"}})";
         Spit(dir.path / "prefs.json", c.text);
         Spit(dir.path / "prefs.json.bak", backup);
@@ -488,7 +474,7 @@ TEST_F(PrefsTest, QuitWaitsForTheWriteHandedToTheWriter) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
+        TempFolder dir{"prefs"};
         c.run(dir.path);
         EXPECT_EQ(Prefs(dir.path).GetInt("level"), 7);
         EXPECT_FALSE(fs::exists(dir.path / "prefs.json.tmp"));
@@ -570,7 +556,7 @@ TEST_F(PrefsTest, AFailedBackgroundWriteIsLoggedKeepsTheFileAndTheNextChangeIsWr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TempFolder dir;
+        TempFolder dir{"prefs"};
         const fs::path folder = dir.path / "save";
         log_.Clear();
         Prefs p(folder);
