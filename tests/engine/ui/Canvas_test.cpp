@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -32,6 +33,8 @@ struct AnchorCase {
     Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, scale;
     Rect expected;
 };
+
+void PrintTo(const AnchorCase& c, std::ostream* os) { *os << c.name; }
 
 class AnchorTest : public EngineTest, public ::testing::WithParamInterface<AnchorCase> {};
 
@@ -114,6 +117,8 @@ struct ScaleCase {
     Rect topRightButton;  // a 200x100 button in the canvas's top-right corner
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
 class CanvasScaleTest : public EngineTest, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(CanvasScaleTest, FitsTheReferenceCanvasOnTheScreen) {
@@ -162,6 +167,8 @@ struct GroupCase {
     float alpha;
     bool interactable, raycasts;
 };
+
+void PrintTo(const GroupCase& c, std::ostream* os) { *os << c.name; }
 
 GroupSettings Group(float alpha, bool interactable, bool blocks, bool ignoreParents = false) {
     return {alpha, interactable, blocks, ignoreParents};
