@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Unmask.h"
 
 namespace engine {
 namespace {
@@ -23,10 +24,22 @@ std::vector<Ref<EventSystem>>& Enabled() {
 
 bool Live(const GameObject& go) { return go.activeInHierarchy() && !go.IsMarkedForDestroy(); }
 
+// Whether the object's raycast filters let a hit at the point stand.
+bool Filtered(const GameObject& go, Vector2 point) {
+    for (const auto& c : go.components())
+        if (!c->IsDestroyed() && c->enabled())
+            if (const auto* f = dynamic_cast<const IRaycastFilter*>(c.get()); f && !f->IsRaycastLocationValid(point))
+                return true;
+    return false;
+}
+
 bool IsHit(const GameObject& go, Vector2 point) {
+    bool filtered = false, checked = false;
     for (Graphic* g : go.GetComponents<Graphic>()) {
         if (!g->raycastTarget || !g->enabled() || g->IsMarkedForDestroy()) continue;
-        if (g->Raycast(point)) return CanvasGroup::AllowsRaycasts(go);
+        if (!g->Raycast(point)) continue;
+        if (!checked) filtered = Filtered(go, point), checked = true;
+        if (!filtered) return CanvasGroup::AllowsRaycasts(go);
     }
     return false;
 }

@@ -41,8 +41,8 @@ public:
 
     // Clears `results` and fills it with every element under the event's position, topmost first.
     // An element is a Graphic that is enabled on an active object (not marked for destruction), is a
-    // ray-cast target, is let through by its canvas groups' blocksRaycasts and whose rectangle holds
-    // the point. Canvases are searched in sort order, topmost first (see Canvas); a root rectangle
+    // ray-cast target, is let through by its canvas groups' blocksRaycasts and its raycast filters
+    // (see Unmask) and whose rectangle holds the point. Canvases are searched in sort order, topmost first (see Canvas); a root rectangle
     // without a canvas counts as an overlay canvas of sort order 0. Within a canvas, later in
     // hierarchy order draws on top. The active scene's objects come before the persistent ones.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;

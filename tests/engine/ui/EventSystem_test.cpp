@@ -10,6 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Unmask.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -298,5 +299,36 @@ INSTANTIATE_TEST_SUITE_P(
                          [](GameObject& button, GameObject&) { button.GetComponent<engine::Button>()->interactable = false; }},
         BlockedClickCase{"InactiveWindow", [](GameObject&, GameObject& window) { window.SetActive(false); }}),
     [](const auto& info) { return info.param.name; });
+
+TEST_F(EventSystemTest, AnUnmaskLetsClicksThroughItsHoleOnly) {
+    uitest::MakeEventSystem();
+    auto& hud = GameObject::Create("hud");
+    hud.AddComponent<engine::RectTransform>();
+    hud.AddComponent<engine::Canvas>();
+    auto& button = uitest::Element("play", {{100, 100}, {100, 60}}, &hud);
+    auto& other = uitest::Element("shop", {{400, 100}, {100, 60}}, &hud);
+    int plays = 0, shops = 0;
+    button.AddComponent<engine::Button>().onClick.Add([&plays] { ++plays; });
+    other.AddComponent<engine::Button>().onClick.Add([&shops] { ++shops; });
+
+    auto& tutorial = GameObject::Create("tutorial");
+    tutorial.AddComponent<engine::RectTransform>();
+    tutorial.AddComponent<engine::Canvas>().sortingOrder = 10;
+    auto& shade = uitest::Element("shade", {{0, 0}, {0, 0}}, &tutorial);
+    shade.GetComponent<engine::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+    auto& hole = GameObject::Create("hole", &shade.transform());
+    hole.AddComponent<engine::RectTransform>();
+    auto& unmask = hole.AddComponent<engine::Unmask>();
+    unmask.fitTarget = engine::Ref<engine::RectTransform>(*button.GetComponent<engine::RectTransform>());
+    shade.AddComponent<engine::UnmaskRaycastFilter>().targetUnmask = engine::Ref<engine::Unmask>(unmask);
+
+    uitest::Pointer pointer(Engine(), [this] { Frames(1); });
+    pointer.Click(button).Click(other);
+    EXPECT_EQ(plays, 1) << "the hole lets the click through to the button it fits";
+    EXPECT_EQ(shops, 0) << "the shade blocks everything else";
+    unmask.SetEnabled(false);
+    pointer.Click(button);
+    EXPECT_EQ(plays, 1) << "a disabled unmask makes no hole";
+}
 
 }  // namespace
