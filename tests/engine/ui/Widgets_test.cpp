@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiTestSupport.h"
@@ -131,6 +132,27 @@ TEST_F(WidgetsTest, EventTriggerEntriesComeAndGoAtRunTime) {
     EXPECT_FALSE(trigger.RemoveEntry(down));
     pointer_.Click(Vector2(95, 100));
     EXPECT_EQ(log, (std::vector<std::string>{"later", "up"}));
+}
+
+TEST_F(WidgetsTest, DropdownKeepsItsValueWithinTheOptions) {
+    auto& dropdown = GameObject::Create("language").AddComponent<engine::Dropdown>();
+    std::vector<int> heard;
+    dropdown.onValueChanged.Add([&heard](int v) { heard.push_back(v); });
+    EXPECT_EQ(dropdown.captionText(), "");
+    dropdown.SetValue(2);  // no options: stays 0, nothing changed
+    dropdown.SetOptions({"English", "Русский", "Türkçe"});
+    dropdown.SetValue(2);
+    EXPECT_EQ(dropdown.captionText(), "Türkçe");
+    dropdown.SetValue(7);  // clamped to the last: no change
+    dropdown.SetValueWithoutNotify(-3);
+    EXPECT_EQ(dropdown.value(), 0);
+    dropdown.SetOptions({"English"});
+    dropdown.SetValueWithoutNotify(0);
+    dropdown.SetOptions({"English", "Русский"});
+    dropdown.SetValue(1);
+    dropdown.SetOptions({"English"});
+    EXPECT_EQ(dropdown.value(), 0) << "fewer options pull the value back in";
+    EXPECT_EQ(heard, (std::vector<int>{2, 1}));
 }
 
 }  // namespace
