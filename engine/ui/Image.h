@@ -14,8 +14,8 @@ public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
-    std::string sprite;  // the sprite's name; empty draws a plain rectangle of the colour
     Color color = Color::white;
+    std::string sprite;  // the sprite's name; empty draws a plain rectangle of the colour
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;  // which edge or corner the fill starts from, per method
