@@ -1,6 +1,8 @@
 #include "engine/tween/UiTweens.h"
 
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -55,6 +57,30 @@ std::shared_ptr<Tween> DOFade(Text& text, float endAlpha, float duration) {
     return Targeted(CurrentTweens().To<float>([&text] { return text.alpha(); },
                                               [&text](const float& a) { text.SetAlpha(a); }, endAlpha, duration),
                     text);
+}
+
+std::shared_ptr<Tween> DOColor(Image& image, Color end, float duration) {
+    return Targeted(CurrentTweens().To<Color>([&image] { return image.color; },
+                                              [&image](const Color& c) { image.color = c; }, end, duration),
+                    image);
+}
+
+std::shared_ptr<Tween> DOFade(Image& image, float endAlpha, float duration) {
+    return Targeted(CurrentTweens().To<float>([&image] { return image.color.a; },
+                                              [&image](const float& a) { image.color.a = a; }, endAlpha, duration),
+                    image);
+}
+
+std::shared_ptr<Tween> DOFillAmount(Image& image, float end, float duration) {
+    return Targeted(CurrentTweens().To<float>([&image] { return image.fillAmount(); },
+                                              [&image](const float& v) { image.SetFillAmount(v); }, end, duration),
+                    image);
+}
+
+std::shared_ptr<Tween> DOFade(CanvasGroup& group, float endAlpha, float duration) {
+    return Targeted(CurrentTweens().To<float>([&group] { return group.alpha; },
+                                              [&group](const float& a) { group.alpha = a; }, endAlpha, duration),
+                    group);
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
 #pragma once
-// Tweens of interface elements: rectangles and labels. Each targets the component it writes.
+// Tweens of interface elements: rectangles, labels, images and canvas groups. Each targets the component it writes.
 #include <memory>
 
 #include "engine/math/Color.h"
@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class CanvasGroup;
+class Image;
 class RectTransform;
 class Text;
 
@@ -19,5 +21,12 @@ std::shared_ptr<Tween> DOSizeDelta(RectTransform& rect, Vector2 end, float durat
 
 std::shared_ptr<Tween> DOColor(Text& text, Color end, float duration);
 std::shared_ptr<Tween> DOFade(Text& text, float endAlpha, float duration);
+
+std::shared_ptr<Tween> DOColor(Image& image, Color end, float duration);
+std::shared_ptr<Tween> DOFade(Image& image, float endAlpha, float duration);
+std::shared_ptr<Tween> DOFillAmount(Image& image, float end, float duration);
+
+// The group's alpha, which fades everything under it.
+std::shared_ptr<Tween> DOFade(CanvasGroup& group, float endAlpha, float duration);
 
 }  // namespace engine

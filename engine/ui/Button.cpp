@@ -3,9 +3,11 @@
 namespace engine {
 
 bool Button::Click() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!IsInteractable()) return false;
     onClick.InvokeGuarded("Button.onClick");
     return true;
 }
+
+void Button::OnPointerClick(PointerEventData&) { Click(); }
 
 }  // namespace engine

@@ -6,8 +6,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Unmask.h"
 
 namespace engine {
 namespace {
@@ -19,24 +22,52 @@ std::vector<Ref<EventSystem>>& Enabled() {
     return list;
 }
 
+bool Live(const GameObject& go) { return go.activeInHierarchy() && !go.IsMarkedForDestroy(); }
+
+// Whether the object's raycast filters let a hit at the point stand.
+bool Filtered(const GameObject& go, Vector2 point) {
+    for (const auto& c : go.components())
+        if (!c->IsDestroyed() && c->enabled())
+            if (const auto* f = dynamic_cast<const IRaycastFilter*>(c.get()); f && !f->IsRaycastLocationValid(point))
+                return true;
+    return false;
+}
+
 bool IsHit(const GameObject& go, Vector2 point) {
+    bool filtered = false, checked = false;
     for (Graphic* g : go.GetComponents<Graphic>()) {
         if (!g->raycastTarget || !g->enabled() || g->IsMarkedForDestroy()) continue;
-        if (const RectTransform* rt = g->rectTransform())
-            if (RectTransformUtility::RectangleContainsScreenPoint(*rt, point)) return true;
+        if (!g->Raycast(point)) continue;
+        if (!checked) filtered = Filtered(go, point), checked = true;
+        if (!filtered) return CanvasGroup::AllowsRaycasts(go);
     }
     return false;
 }
 
-// Appends the hits under `t` in drawing order (parents before their children).
-void CollectHits(Transform& t, Vector2 point, std::vector<RaycastResult>& out) {
-    GameObject& go = t.gameObject();
-    if (!go.activeInHierarchy() || go.IsMarkedForDestroy()) return;
-    if (IsHit(go, point)) out.push_back(RaycastResult{Ref<GameObject>(go), point, 0});
-    for (Transform* child : t.children()) CollectHits(*child, point, out);
+// A canvas that sorts on its own, or none.
+const Canvas* SortingCanvasOn(const GameObject& go) {
+    for (const Canvas* c : go.GetComponents<Canvas>())
+        if (c->isRootOrOverride()) return c;
+    return nullptr;
+}
+
+bool Pressed(const Input& input) {
+    if (input.GetMouseButton(0)) return true;
+    for (const Touch& t : input.touches())
+        if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) return true;
+    return false;
+}
+
+template <class H, class F>
+void Send(GameObject* go, F&& call) {
+    if (H* h = ExecuteEvents::GetEventHandler<H>(go)) call(*h);
 }
 
 }  // namespace
+
+PointerEventData::PointerEventData(EventSystem* eventSystem) : eventSystem_(eventSystem) {}
+
+EventSystem* PointerEventData::eventSystem() const { return eventSystem_.get(); }
 
 EventSystem* EventSystem::current() {
     Engine* engine = Engine::TryCurrent();
@@ -54,18 +85,58 @@ void EventSystem::OnEnable() {
     auto& list = Enabled();
     std::erase_if(list, [this](const Ref<EventSystem>& r) { return !r || r.get() == this; });
     list.emplace_back(this);
+    if (!data_.eventSystem()) data_ = PointerEventData(this);
 }
 
 void EventSystem::OnDisable() {
     std::erase_if(Enabled(), [this](const Ref<EventSystem>& r) { return !r || r.get() == this; });
+    Reset();
+}
+
+void EventSystem::CollectCanvases(Transform& t, std::vector<CanvasEntry>& out, int& order) const {
+    GameObject& go = t.gameObject();
+    if (!Live(go)) return;
+    const Canvas* any = go.GetComponent<Canvas>();
+    if (any && !any->enabled()) return;  // a disabled canvas draws nothing under it
+    if (const Canvas* c = SortingCanvasOn(go)) {
+        if (c->renderMode == RenderMode::ScreenSpaceOverlay) out.push_back({&t, c->sortingOrder, order++});
+    } else if (!t.parent() && go.GetComponent<RectTransform>()) {
+        out.push_back({&t, 0, order++});
+    }
+    for (Transform* child : t.children()) CollectCanvases(*child, out, order);
+}
+
+// Appends the hits under `t` in drawing order (parents before their children), leaving out canvases
+// that sort on their own: they are searched as their own entries.
+void EventSystem::CollectHits(Transform& t, const Transform& root, Vector2 point, int sortingOrder,
+                              std::vector<RaycastResult>& out) const {
+    GameObject& go = t.gameObject();
+    if (!Live(go)) return;
+    if (&t != &root) {
+        const Canvas* any = go.GetComponent<Canvas>();
+        if (any && (!any->enabled() || SortingCanvasOn(go))) return;
+    }
+    if (IsHit(go, point)) out.push_back(RaycastResult{Ref<GameObject>(go), point, 0, sortingOrder});
+    for (Transform* child : t.children()) CollectHits(*child, root, point, sortingOrder, out);
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
+    canvases_.clear();
     SceneManager& scenes = gameObject().engine().scenes();
+    int order = 0;
     for (Scene* scene : {&scenes.GetActiveScene(), &scenes.persistentScene()})
-        for (GameObject* root : scene->GetRootGameObjects()) CollectHits(root->transform(), eventData.position, results);
-    std::reverse(results.begin(), results.end());
+        for (GameObject* root : scene->GetRootGameObjects()) CollectCanvases(root->transform(), canvases_, order);
+    // Topmost first: higher sort order, then later in the hierarchy.
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.order > b.order;
+    });
+    for (const CanvasEntry& entry : canvases_) {
+        const std::size_t first = results.size();
+        CollectHits(*entry.root, *entry.root, eventData.position, entry.sortingOrder, results);
+        std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
+    }
+    canvases_.clear();  // no pointers kept between calls
     for (std::size_t i = 0; i < results.size(); ++i) results[i].index = static_cast<int>(i);
 }
 
@@ -78,6 +149,88 @@ bool EventSystem::IsPointerOverGameObject() {
     const bool over = !scratch_.empty();
     scratch_.clear();  // no handles kept between calls
     return over;
+}
+
+void EventSystem::Update() {
+    const Input& input = gameObject().engine().input();
+    Process(PointerState{input.pointerPosition(), Pressed(input)});
+}
+
+void EventSystem::Reset() {
+    hovered_ = {};
+    clickTarget_ = {};
+    dragTarget_ = {};
+    data_.pointerPress = {};
+    data_.dragging = false;
+    wasPressed_ = false;
+    lastPosition_.reset();
+}
+
+void EventSystem::Process(const PointerState& state) {
+    const bool pressed = state.pressed && state.position.has_value();
+    GameObject* over = nullptr;
+    if (state.position) {
+        data_.delta = lastPosition_ ? *state.position - *lastPosition_ : Vector2{};
+        data_.position = *state.position;
+        RaycastAll(data_, scratch_);
+        over = scratch_.empty() ? nullptr : scratch_.front().gameObject.get();
+        data_.pointerCurrentRaycast = scratch_.empty() ? RaycastResult{} : scratch_.front();
+        scratch_.clear();
+    } else {
+        data_.delta = {};
+        data_.pointerCurrentRaycast = {};
+    }
+    lastPosition_ = state.position;
+
+    // Enter and exit go to the handlers, so moving between a button and its own label sends nothing.
+    GameObject* enterNow = ExecuteEvents::GetEventHandlerObject<IPointerEnterHandler>(over);
+    GameObject* exitNow = ExecuteEvents::GetEventHandlerObject<IPointerExitHandler>(over);
+    GameObject* was = hovered_.get();
+    if (was != over) {
+        if (was && ExecuteEvents::GetEventHandlerObject<IPointerExitHandler>(was) != exitNow)
+            Send<IPointerExitHandler>(was, [this](IPointerExitHandler& h) { h.OnPointerExit(data_); });
+        if (over && (!was || ExecuteEvents::GetEventHandlerObject<IPointerEnterHandler>(was) != enterNow))
+            Send<IPointerEnterHandler>(over, [this](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
+        hovered_ = over ? Ref<GameObject>(*over) : Ref<GameObject>{};
+    }
+
+    if (pressed && !wasPressed_) {
+        data_.pressPosition = data_.position;
+        data_.dragging = false;
+        GameObject* down = ExecuteEvents::GetEventHandlerObject<IPointerDownHandler>(over);
+        GameObject* click = ExecuteEvents::GetEventHandlerObject<IPointerClickHandler>(over);
+        GameObject* drag = ExecuteEvents::GetEventHandlerObject<IDragHandler>(over);
+        GameObject* press = down ? down : click;
+        data_.pointerPress = press ? Ref<GameObject>(*press) : Ref<GameObject>{};
+        clickTarget_ = click ? Ref<GameObject>(*click) : Ref<GameObject>{};
+        dragTarget_ = drag ? Ref<GameObject>(*drag) : Ref<GameObject>{};
+        if (down) Send<IPointerDownHandler>(down, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
+    } else if (pressed && wasPressed_) {
+        if (GameObject* drag = dragTarget_.get()) {
+            if (!data_.dragging && Vector2::Distance(data_.position, data_.pressPosition) >= dragThreshold) {
+                data_.dragging = true;
+                Send<IBeginDragHandler>(drag, [this](IBeginDragHandler& h) { h.OnBeginDrag(data_); });
+            }
+            if (data_.dragging && (data_.delta.x != 0.0f || data_.delta.y != 0.0f))
+                if (GameObject* d = dragTarget_.get())
+                    Send<IDragHandler>(d, [this](IDragHandler& h) { h.OnDrag(data_); });
+        }
+    } else if (!pressed && wasPressed_) {
+        if (GameObject* press = data_.pointerPress.get())
+            Send<IPointerUpHandler>(press, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
+        const bool dragged = data_.dragging;
+        if (dragged)
+            if (GameObject* drag = dragTarget_.get())
+                Send<IEndDragHandler>(drag, [this](IEndDragHandler& h) { h.OnEndDrag(data_); });
+        GameObject* click = clickTarget_.get();
+        if (!dragged && click && ExecuteEvents::GetEventHandlerObject<IPointerClickHandler>(over) == click)
+            Send<IPointerClickHandler>(click, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
+        data_.pointerPress = {};
+        data_.dragging = false;
+        clickTarget_ = {};
+        dragTarget_ = {};
+    }
+    wasPressed_ = pressed;
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 // A label: a rich-text string (tags such as <color=#ff0000> or <b> are kept as written; the front
-// end interprets them), a colour, a font size and an alignment in its rectangle.
+// end interprets them), a colour, a font size, bold and upper-case flags and an alignment in its rectangle.
 #include <string>
 
 #include "engine/math/Color.h"
@@ -36,6 +36,9 @@ public:
 
     // false shows the tags as plain characters.
     bool richText = true;
+    bool bold = false;
+    // Drawn in capitals; text() keeps the string as set.
+    bool upperCase = false;
 
 private:
     std::string text_;
