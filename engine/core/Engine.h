@@ -32,6 +32,7 @@
 #include "engine/device/Cursor.h"
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
+#include "engine/localization/Localization.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Layers.h"
 #include "engine/physics/Physics.h"
@@ -89,6 +90,8 @@ public:
     Cursor& cursor() { return cursor_; }
     Prefs& prefs() { return prefs_; }
     DataFolder& data() { return data_; }
+    // The interface's string tables; nothing reads them until somebody calls Init.
+    Localization& localization() { return localization_; }
     DebugConsole& console() { return console_; }
     AudioSystem& audio() { return audio_; }
     CameraSystem& cameras() { return cameras_; }
@@ -146,6 +149,7 @@ private:
     // Before the scenes, so that destruction hooks at shutdown can still use them.
     Prefs prefs_;
     DataFolder data_;
+    Localization localization_{data_};
     DebugConsole console_;
     AudioSystem audio_{time_, &data_};
     CameraSystem cameras_{time_};
