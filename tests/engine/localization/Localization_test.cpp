@@ -1,4 +1,5 @@
 #include "engine/localization/Localization.h"
+#include "engine/localization/LocalizedText.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +14,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/DataFolder.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/log/Log.h"
+#include "engine/ui/Text.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TempFolder.h"
 
@@ -319,4 +323,54 @@ TEST_F(ShippedLocalization, EveryLocaleTranslatesEveryKey) {
         l.SelectLocale("tr");
         EXPECT_EQ(l.GetLocalizedString("damage"), "Hasar");
     }
+}
+
+// The engine's own tables behind labels: what a window's caption shows across init, locale
+// changes, being switched off and being destroyed early.
+class LocalizedTextTest : public LocalizationTest {
+protected:
+    LocalizedText& Label(std::string key) {
+        auto& go = GameObject::Create("Caption");
+        go.AddComponent<Text>();
+        auto& label = go.AddComponent<LocalizedText>();
+        label.SetKey(std::move(key));
+        return label;
+    }
+    static const std::string& Shown(const LocalizedText& label) { return label.GetComponent<Text>()->text(); }
+    engine::Localization& Tables() { return Engine().localization(); }
+};
+
+TEST_F(LocalizedTextTest, ShowsTheKeyUntilReadyThenFollowsTheLocale) {
+    Start();
+    Tables().Init();
+    LocalizedText& label = Label("power");
+    EXPECT_EQ(Shown(label), "power");
+    Frames(4);
+    ASSERT_TRUE(Tables().IsInitialized());
+    EXPECT_EQ(Shown(label), "Power");
+    Tables().SelectLocale("ru");
+    EXPECT_EQ(Shown(label), "Мощь");
+    label.SetKey("tap", "hints");
+    EXPECT_EQ(Shown(label), "Нажмите");
+}
+
+TEST_F(LocalizedTextTest, ALabelSwitchedOffDuringAChangeCatchesUpWhenShown) {
+    Start();
+    Tables().Init();
+    Frames(4);
+    LocalizedText& label = Label("power");
+    label.gameObject().SetActive(false);
+    Tables().SelectLocale("tr");
+    EXPECT_EQ(Shown(label), "Power");
+    label.gameObject().SetActive(true);
+    EXPECT_EQ(Shown(label), "Güç");
+}
+
+TEST_F(LocalizedTextTest, ALabelDestroyedBeforeTheTablesAreReadIsLeftAlone) {
+    Start();
+    Tables().Init();
+    engine::Destroy(Label("power").gameObject());
+    Frames(4);  // init completes with the label gone: nothing to write into
+    EXPECT_TRUE(Tables().IsInitialized());
+    Tables().SelectLocale("ru");
 }
