@@ -4,15 +4,24 @@
 // fills them in at start; tests set them to play a phone or a desktop. Not synchronised: main
 // thread, before or between frames.
 
+#include <string>
+
 namespace engine {
 
 enum class DeviceType { Unknown, Handheld, Console, Desktop };
+
+// Apple's phones and tablets, which some defaults tell apart from the other handhelds.
+enum class DeviceModel { Other, IPhone, IPad };
 
 struct Device {
     DeviceType type = DeviceType::Desktop;
     // A phone or tablet build. The platform reports it apart from `type`, so a test can set the two
     // independently; the pointer tests go by `type`.
     bool isMobilePlatform = false;
+    DeviceModel model = DeviceModel::Other;
+    // The system language as a two-letter ISO 639-1 code ("en", "ru", "tr"); empty when the
+    // platform does not say.
+    std::string language{};
 
     friend bool operator==(const Device&, const Device&) = default;
 };

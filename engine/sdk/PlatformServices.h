@@ -49,6 +49,7 @@ public:
     void SetTimeScale(float scale);
     DeviceType deviceType() const { return device_.type; }
     bool isMobile() const { return device_.isMobilePlatform; }
+    DeviceModel deviceModel() const { return device_.model; }
 
     void GameReady();
     void GameplayStart();
