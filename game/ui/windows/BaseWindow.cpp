@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/tween/UiTweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/controls/BasicButton.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -146,6 +147,15 @@ void BaseWindow::OnCloseButtonClick() {
     Hide();
 }
 
-// The close button is an on-screen control; until those exist a window has none.
-void BaseWindow::WireCloseButton() {}
-void BaseWindow::SetCloseButtonInteractable(bool) {}
+void BaseWindow::WireCloseButton() {
+    auto* close = _closeButton.get();
+    if (!close || _closeClick) return;
+    engine::Ref<BaseWindow> self(this);
+    _closeClick = close->onClick().Add([self] {
+        if (self) self->OnCloseButtonClick();
+    });
+}
+
+void BaseWindow::SetCloseButtonInteractable(bool value) {
+    if (auto* close = _closeButton.get()) close->Enabled(value);
+}

@@ -9,6 +9,9 @@
 #include "engine/core/Prefab.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/controls/BasicButton.h"
+#include "game/ui/controls/ControlPrefabs.h"
+#include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
 using engine::GameObject;
@@ -31,7 +34,7 @@ public:
 class BaseWindowTest : public EngineTest {
 protected:
     // A window on a canvas with a 400-high panel at (0, 100), started (placed and hidden).
-    RecordingWindow& MakeWindow(float showTime) {
+    RecordingWindow& MakeWindow(float showTime, bool withCloseButton = false) {
         auto& canvasGo = GameObject::Create("Canvas");
         canvasGo.AddComponent<RectTransform>();
         canvasGo.AddComponent<engine::Canvas>().referenceResolution = engine::Canvas::kLandscapeReference;
@@ -44,6 +47,7 @@ protected:
         auto& window = windowGo.AddComponent<RecordingWindow>();
         window._mainView = &panel;
         window._showTime = showTime;
+        if (withCloseButton) window._closeButton = &BuildBasicButton(panel, "CloseButton", {250, 150}, {80, 80});
         window.log = &log;
         window.OnShow.Add([this](BaseWindow& w) { log.push_back(w.gameObject().activeSelf() ? "OnShow" : "OnShow inactive"); });
         window.OnHideStart.Add([this](BaseWindow&) { log.push_back("OnHideStart"); });
@@ -172,6 +176,28 @@ TEST_F(BaseWindowTest, DestructionDisposesTheWindowsHandlesLastFirst) {
     engine::Destroy(&w.gameObject());
     Frames(1);
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+// The close button hides the window and stays disabled, so a second press cannot hide it again,
+// until the window is shown anew.
+TEST_F(BaseWindowTest, TheCloseButtonHidesAndStaysDisabledUntilTheNextShow) {
+    uitest::MakeEventSystem();
+    auto& w = MakeWindow(0.0f, true);
+    int closes = 0;
+    w.OnHideBuyCloseButton.Add([&] { ++closes; });
+    w.Show();
+    Frames(1);
+    uitest::Pointer pointer(Engine(), [this] { Frames(1); });
+    pointer.Click(w.CloseBtn()->gameObject());
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(w.IsShown());
+    EXPECT_FALSE(w.CloseBtn()->Enabled());
+
+    w.Show();
+    EXPECT_TRUE(w.CloseBtn()->Enabled());
+    Frames(1);
+    pointer.Click(w.CloseBtn()->gameObject());
+    EXPECT_EQ(closes, 2);
 }
 
 // A window destroyed while sliding out never finishes its hide on a dead object.
