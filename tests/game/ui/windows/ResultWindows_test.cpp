@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ TEST_F(ResultWindowsTest, AWinShowsARowForEveryItemInOrder) {
 
 struct QuarterCase {
     const char* name;
+    friend void PrintTo(const QuarterCase& c, std::ostream* os) { *os << c.name; }
     int soft;
     const char* shown;
 };
@@ -122,6 +124,7 @@ TEST_F(ResultWindowsTest, AGrantedWinAdDoublesTheRowsAndHidesTheWindowTwoAndAHal
 
 struct RefusedCase {
     const char* name;
+    friend void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
     bool win;
     bool touchableAfter;
 };
@@ -157,6 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, RefusedAd,
 
 struct RestartCase {
     const char* name;
+    friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
     int level;
     bool restart;
 };
@@ -200,6 +204,7 @@ TEST_F(ResultWindowsTest, TheRestartButtonHidesTheLoseWindowForAReplayAndTheNext
 
 struct InterCase {
     const char* name;
+    friend void PrintTo(const InterCase& c, std::ostream* os) { *os << c.name; }
     bool win;
     int levelWhenHidden;
     std::vector<std::string> requested;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -55,6 +56,7 @@ protected:
 
 struct DeviceCase {
     const char* name;
+    friend void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
     const char* language;
     const char* locale;
     int index;
