@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Engine& engine = *running;
+    // The interface starts in the user's language.
+    engine.device().language = engine::SystemLanguage();
     // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
     engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
     engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);

@@ -5,6 +5,7 @@
 // thread, before or between frames.
 
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -46,5 +47,12 @@ private:
     int height_ = kDefaultHeight;
     float dpi_ = 0.0f;
 };
+
+// The language of a POSIX locale name, lower case: "tr_TR.UTF-8" and "tr" read "tr"; empty for
+// the C and POSIX locales ("C.UTF-8" too) and names that start with no letters.
+std::string LanguageOfLocaleName(std::string_view name);
+// The user's language from the environment as the C library orders it (LC_ALL, then LC_MESSAGES,
+// then LANG; the first one set wins), for the platform layer to put into Device::language.
+std::string SystemLanguage();
 
 }  // namespace engine
