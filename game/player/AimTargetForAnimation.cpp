@@ -54,7 +54,7 @@ engine::Vector3 AimTargetForAnimation::AimDirection() const {
 void AimTargetForAnimation::Update() {
     if (!_isActive || !_inited) return;
     const engine::Camera* camera = _mainCamera.get();
-    if (!camera) return;
+    if (!camera || (!_isSniperMod && !_aimController)) return;
     const engine::Vector3 origin = camera->transform().position();
     const engine::Vector3 direction = AimDirection();
     engine::RaycastHit hit;

@@ -15,7 +15,7 @@ namespace {
 std::string WholePart(float value) {
     const double whole = std::trunc(static_cast<double>(value));
     if (std::isfinite(whole) && std::fabs(whole) < 9.0e15) return fmt::format("{}", static_cast<long long>(whole));
-    return fmt::format("{}", whole);
+    return fmt::format("{:.0f}", whole);
 }
 
 }  // namespace
