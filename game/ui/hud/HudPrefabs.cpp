@@ -235,10 +235,7 @@ TestDropDownView& BuildTestDropDown(RectTransform& parent) {
     RectTransform& root = Rect("TestDropDown", parent.transform(), {{0, 1}, {0, 1}, {40, -110}, {440, 64}});
     root.SetPivot({0.0f, 1.0f});
     AddImage(root, kPanel, "dropdown_background", true);
-    auto& dropdown = root.gameObject().AddComponent<engine::Dropdown>();
-    RectTransform& label = Fill("Label", root.transform());
-    label.SetSizeDelta({-32, 0});
-    AddText(label, "", 32.0f, engine::TextAlignment::Left);
+    auto& dropdown = root.gameObject().AddComponent<engine::Dropdown>();  // draws its chosen option itself
     RectTransform& stats = Rect("Stats", root.transform(), {{0, 0}, {0, 1}, {0, -12}, {440, 300}});
     auto& picker = root.gameObject().AddComponent<TestDropDownView>();
     picker._dropdown = &dropdown;
