@@ -58,9 +58,22 @@ bool Pressed(const Input& input) {
     return false;
 }
 
+// Every enabled handler on the first object, from `go` up, that has one, in component order: a
+// button's own click and the pressed-look and trigger components beside it all hear the same press.
+// Each handler is its own dispatch boundary, so one that throws does not silence the others.
 template <class H, class F>
 void Send(GameObject* go, F&& call) {
-    if (H* h = ExecuteEvents::GetEventHandler<H>(go)) call(*h);
+    GameObject* target = ExecuteEvents::GetEventHandlerObject<H>(go);
+    if (!target) return;
+    // A handler may add or destroy components: walk handles taken before the first call.
+    std::vector<Ref<Component>> handlers;
+    for (const auto& c : target->components())
+        if (dynamic_cast<H*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& ref : handlers) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        Guarded("a pointer handler", [&] { call(*dynamic_cast<H*>(c)); });
+    }
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // Pointer events and the handler interfaces a component implements to receive them. The event
-// system sends each event to the first enabled component implementing the handler on the object
-// hit or, failing that, on its nearest parent that has one (so a click on a button's label reaches
-// the button).
+// system sends each event to every enabled component implementing the handler on the object hit
+// or, failing that, on its nearest parent that has one (so a click on a button's label reaches
+// the button, and a button's click, its press animation and a trigger beside them all hear it).
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
 

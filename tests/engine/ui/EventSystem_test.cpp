@@ -227,6 +227,14 @@ TEST_F(PointerEventsTest, PressAndReleaseOverTheSameElementClicks) {
     EXPECT_EQ(log_, (std::vector<std::string>{"a:enter", "a:down(90,110)", "a:up(90,110)", "a:click(90,110)"}));
 }
 
+TEST_F(PointerEventsTest, EveryHandlerOnTheElementHearsTheEvent) {
+    a_->AddComponent<Recorder>(log_);
+    pointer_.Click(Vector2(90, 110));
+    EXPECT_EQ(log_, (std::vector<std::string>{"a:enter", "a:enter", "a:down(90,110)", "a:down(90,110)", "a:up(90,110)",
+                                              "a:up(90,110)", "a:click(90,110)", "a:click(90,110)"}))
+        << "a button's click and the components beside it that watch the press all hear it";
+}
+
 TEST_F(PointerEventsTest, AClickOnAChildWithoutHandlersReachesTheParent) {
     pointer_.Click(Vector2(100, 100));
     EXPECT_EQ(log_, (std::vector<std::string>{"a:enter", "a:down(100,100)", "a:up(100,100)", "a:click(100,100)"}));
