@@ -15,8 +15,9 @@
 #include "engine/rx/Disposable.h"
 #include "game/core/BaseDisposable.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/ISceneLoader.h"
 
-class LoadSceneController : public BaseDisposable {
+class LoadSceneController : public BaseDisposable, public ISceneLoader {
 public:
     // Index 0 is the start scene with the bootstrap: the engine loads it once and no switch targets it.
     static constexpr int MetaSceneId = 1;
@@ -45,10 +46,10 @@ public:
     void WaitForGameReadyAndLoadFirstScene();
 
     void LoadLevelMetaScene(bool allowSceneActivation);
-    void LoadGameplay(bool allowSceneActivation);
-    void LoadSniper(bool allowSceneActivation);
-    void LoadBossFight(bool allowSceneActivation);
-    void TestWeaponScene(bool allowSceneActivation);
+    void LoadGameplay(bool allowSceneActivation) override;
+    void LoadSniper(bool allowSceneActivation) override;
+    void LoadBossFight(bool allowSceneActivation) override;
+    void TestWeaponScene(bool allowSceneActivation) override;
 
     // With activation not allowed the loaded scene waits until someone allows it through asyncLoad().
     // An index with no scene is logged and changes nothing: no background, no load.
