@@ -176,6 +176,12 @@ void GUIManager::Inject(engine::di::Container& container) {
 }
 
 void GUIManager::ConstructEvents(const Events& events) {
+    // Subscribing twice would run every reaction twice.
+    if (_eventsConstructed) {
+        engine::Log::Warning("GUIManager: the shared events are already set; a second injection changes nothing");
+        return;
+    }
+    _eventsConstructed = true;
     _events = events;
     auto* view = _ctx.view.get();
     if (!view) return;
@@ -345,7 +351,8 @@ void GUIManager::LoadCompany() {
         engine::Log::Warning("GUIManager: no campaign levels to load");
         return;
     }
-    switch (_companyLevelCollection->GetLevelType(CompanyLevel() - 1)) {
+    const auto& levels = *_companyLevelCollection;
+    switch (levels.GetLevelType(levels.ClampedIndex(CompanyLevel() - 1))) {
         case CompanyLevelCollection::LevelType::ShootOut: LoadGameplay(); break;
         case CompanyLevelCollection::LevelType::BossFight: LoadBossFight(); break;
         case CompanyLevelCollection::LevelType::Farm: LoadSniper(); break;
@@ -380,7 +387,8 @@ void GUIManager::OpenMissionPlate() {
         const auto* pattern =
             _rewardCollection && _events.rewardIndex ? &_rewardCollection->GetItemRewards(_events.rewardIndex->Value())
                                                      : nullptr;
-        rewards = PlateRewards(_companyLevelCollection->GetItemRewards(level - 1), level, pattern);
+        const auto& levels = *_companyLevelCollection;
+        rewards = PlateRewards(levels.GetItemRewards(levels.ClampedIndex(level - 1)), level, pattern);
     }
     plate->Setup(std::move(rewards), [this] {
         if (auto* shop = _upgradeWeaponWindow.get()) {
@@ -414,7 +422,8 @@ void GUIManager::OpenFarmPlate() {
         const auto* pattern =
             _rewardCollection && _events.rewardIndex ? &_rewardCollection->GetItemRewards(_events.rewardIndex->Value())
                                                      : nullptr;
-        rewards = PlateRewards(_farmLevelCollection->GetItemRewards(level - 1), level, pattern);
+        const auto& levels = *_farmLevelCollection;
+        rewards = PlateRewards(levels.GetItemRewards(levels.ClampedIndex(level - 1)), level, pattern);
     }
     plate->Setup(std::move(rewards), [this] {
         if (auto* shop = _upgradeWeaponWindow.get()) {
@@ -430,7 +439,10 @@ void GUIManager::OpenRevengePlate() {
     auto* plate = view ? view->revengePlateView.get() : nullptr;
     if (!plate) return;
     std::vector<ItemCount> rewards;
-    if (_companyLevelCollection) rewards = _companyLevelCollection->GetItemRewards(kRevengeLevelIndex);
+    if (_companyLevelCollection) {
+        const auto& levels = *_companyLevelCollection;
+        rewards = levels.GetItemRewards(levels.ClampedIndex(kRevengeLevelIndex));
+    }
     plate->Init(_userData, ItemCount(ItemIds::Helicopter, 1), std::move(rewards), [this] { LoadBossFight(); },
                 &_inputActions->Player().Fire());
 }

@@ -135,6 +135,7 @@ private:
     bool _backgroundActive = false;
     std::shared_ptr<engine::Tween> _backgroundFadeTween;
     bool _isAimed = false;
+    bool _eventsConstructed = false;
     engine::Ref<UpgradeWeaponWindow> _upgradeWeaponWindow;
     std::shared_ptr<PlayerInputActions> _inputActions;
 

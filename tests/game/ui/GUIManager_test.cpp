@@ -560,6 +560,16 @@ TEST(PlateRewardsTest, TheSoftRewardAloneUpToLevelSixThenThePatternBeforeIt) {
         << "no soft entry";
 }
 
+// A campaign level past the last entry still opens the plate, with the last entry's reward.
+TEST_F(GUIManagerTest, ACampaignLevelPastTheLastEntryShowsTheLastEntrysReward) {
+    Make(12, 10);
+    levels->levels[9].rewardItems = {{ItemIds::SoftCurrency, 77}};
+    view->companyBtn->onClick().Invoke();
+    ASSERT_TRUE(view->missionPlateView->gameObject().activeSelf());
+    ASSERT_EQ(view->missionPlateView->_items.size(), 1u);
+    EXPECT_EQ(view->missionPlateView->_items[0].Count, 77);
+}
+
 TEST_F(GUIManagerTest, DisposingTheManagerUnwiresTheWindows) {
     Make();
     manager->Dispose();

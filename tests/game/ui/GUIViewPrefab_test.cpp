@@ -13,7 +13,10 @@
 #include "engine/di/Container.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/presets/CompanyLevelCollection.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/ISceneLoader.h"
+#include "game/ui/shop/UpgradeWeaponWindow.h"
 #include "game/ui/GUIView.h"
 #include "game/ui/LoadingAnimation.h"
 #include "game/ui/controls/BasicButton.h"
@@ -118,6 +121,14 @@ TEST_F(GUIViewPrefabTest, TheRootHoldsItsWindowsCanvasesAndWidgets) {
         EXPECT_TRUE(plate->playBtn) << plate->gameObject().name();
 }
 
+struct RecordingLoader : ISceneLoader {
+    std::vector<std::string> loads;
+    void LoadGameplay(bool) override { loads.push_back("Gameplay"); }
+    void LoadSniper(bool) override { loads.push_back("Sniper"); }
+    void LoadBossFight(bool) override { loads.push_back("BossFight"); }
+    void TestWeaponScene(bool) override { loads.push_back("TestWeapon"); }
+};
+
 // The whole interface as a player meets it: behind the loading background until the menu scene
 // has loaded, then a menu button clicked at its place on the screen opens its window, whose shade
 // keeps the menu under it from taking clicks.
@@ -125,6 +136,9 @@ class WholeInterfaceTest : public GUIViewPrefabTest {
 protected:
     WholeInterfaceTest() {
         container->Bind(std::make_shared<GUIManagerEvents>(events));
+        levels->levels.resize(3);
+        container->Bind(levels);
+        container->BindAs<ISceneLoader>(loader);
         manager = std::make_shared<GUIManager>(GUIManager::Ctx{view, container, nullptr});
         Frames(1);
         manager->Inject(*container);
@@ -136,6 +150,8 @@ protected:
 
     GUIManagerEvents events = GUIManagerEvents::Create();
     std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
+    std::shared_ptr<CompanyLevelCollection> levels = std::make_shared<CompanyLevelCollection>();
+    std::shared_ptr<RecordingLoader> loader = std::make_shared<RecordingLoader>();
     std::shared_ptr<GUIManager> manager;
     uitest::Pointer pointer{Engine(), [this] { Frames(1); }};
 };
@@ -166,6 +182,34 @@ TEST_F(WholeInterfaceTest, AMenuButtonClickedAtItsScreenPointOpensItsWindow) {
     EXPECT_FALSE(manager->IsAnyActiveWindow());
     pointer.Click(view.companyBtn->gameObject());
     EXPECT_TRUE(view.missionPlateView->gameObject().activeSelf()) << "with the window gone the menu answers again";
+}
+
+// The campaign button opens the mission plate with the level's soft reward; its play button opens
+// the shop on the shoot-out weapons, and the shop's play loads the level.
+TEST_F(WholeInterfaceTest, TheCampaignButtonLeadsThroughThePlateAndTheShopIntoTheLevel) {
+    levels->levels.resize(3);
+    levels->levels[1].rewardItems = {{ItemIds::Ammo, 3}, {ItemIds::SoftCurrency, 120}};
+    events.companyLevel->SetValue(2);
+    events.sceneLoadedEvent->Notify(1);
+
+    pointer.Click(view.companyBtn->gameObject());
+    ASSERT_TRUE(view.missionPlateView->gameObject().activeSelf());
+    EXPECT_EQ(view.missionPlateView->_currentLvl, 2);
+    ASSERT_EQ(view.missionPlateView->_items.size(), 1u);
+    EXPECT_EQ(view.missionPlateView->_items[0].Count, 120);
+
+    Frames(1);
+    pointer.Click(view.missionPlateView->playBtn->gameObject());
+    EXPECT_FALSE(view.missionPlateView->gameObject().activeSelf());
+    auto shop = manager->GetWindow<UpgradeWeaponWindow>();
+    ASSERT_TRUE(shop);
+    EXPECT_TRUE(shop->IsShown());
+    EXPECT_TRUE(shop->_enablePlayBtn);
+    EXPECT_EQ(shop->_currentFilter, TypeLevel::Shootout);
+    EXPECT_TRUE(loader->loads.empty());
+
+    shop->HidePlay();
+    EXPECT_EQ(loader->loads, std::vector<std::string>{"Gameplay"});
 }
 
 }  // namespace
