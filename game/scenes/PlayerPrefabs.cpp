@@ -147,6 +147,7 @@ void BuildPlayer(GameObject& root) {
     controller.aimBehaviour = root.GetComponent<AimBehaviour>();
     controller.shotBehaviour = &shoot;
     controller.aimTarget = &aimTarget.AddComponent<AimTargetForAnimation>();
+    controller.aimTarget->_collisionMask = (1 << 0) | (1 << GameLayers::Enemy);  // scenery, cover and enemies
     controller.grenadeSkill = &grenade;
     controller.rigController = &rigs;
     controller.shootPointForEnemy = &shootPointForEnemy.transform();

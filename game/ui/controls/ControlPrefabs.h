@@ -6,6 +6,9 @@
 // a CanvasGroup for the fades and the BasicButton, which wakes with all of them in place. With a
 // caption the component is a ButtonText and a child "Text" label fills the button; a caption key
 // shows its string-table entry in the selected locale.
+//
+// The button wakes as it is added unless it is built inside a template (engine::Instantiate):
+// fields that its waking reads (effect, dropParticleSystem) belong set in a template builder.
 #include <string>
 #include <string_view>
 

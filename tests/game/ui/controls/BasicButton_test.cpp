@@ -100,6 +100,11 @@ TEST_F(BasicButtonTest, WithoutASoundManagerTheClickIsSilentAndWithOneItPlaysIts
     EXPECT_EQ(Engine().audio().plays().size(), 1u);
 }
 
+// A scrolling list's drag handler, above the buttons in it.
+struct DragSink : engine::Component, engine::IDragHandler {
+    void OnDrag(engine::PointerEventData&) override {}
+};
+
 // Releases that must not click: the bare button's own click and the sound stay silent.
 struct NoClickCase {
     std::string name;
@@ -136,6 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](BasicButton& button, GameObject&, uitest::Pointer& pointer) {
                         button.Touchable(false);
                         pointer.Click(button.gameObject());
+                    }},
+        NoClickCase{"ReleasedAfterADragOfTheListItIsIn",
+                    [](BasicButton& button, GameObject& window, uitest::Pointer& pointer) {
+                        window.AddComponent<DragSink>();
+                        const Vector2 at = uitest::Pointer::At(button.gameObject());
+                        pointer.Press(at).MoveTo(at + Vector2(40, 0)).MoveTo(at).Release();
                     }},
         NoClickCase{"ReleasedAfterLeavingTheButton",
                     [](BasicButton& button, GameObject&, uitest::Pointer& pointer) {
