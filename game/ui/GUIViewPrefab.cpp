@@ -22,6 +22,15 @@
 #include "game/ui/controls/ButtonText.h"
 #include "game/ui/controls/ButtonTrigger.h"
 #include "game/ui/controls/ControlPrefabs.h"
+#include "game/ui/hud/AmmoController.h"
+#include "game/ui/hud/AmmoUI.h"
+#include "game/ui/hud/ChangeAI.h"
+#include "game/ui/hud/CrosshairTransition.h"
+#include "game/ui/hud/DebugInfo.h"
+#include "game/ui/hud/HudPrefabs.h"
+#include "game/ui/hud/NextStepButton.h"
+#include "game/ui/hud/ScopeSlider.h"
+#include "game/ui/hud/TestDropDownView.h"
 #include "game/ui/plates/CurrencyPlateView.h"
 #include "game/ui/plates/MissionPlateView.h"
 #include "game/ui/plates/TutorProgressView.h"
@@ -29,6 +38,8 @@
 #include "game/ui/windows/LevelSelectionWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/ui/windows/TutorBlockWindow.h"
+#include "game/units/BossHealthBar.h"
+#include "game/units/PointBarController.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -245,20 +256,20 @@ void BuildGameplayHud(GUIView& view, RectTransform& gameplay) {
         HudButton(gameplay, "MedKitButton", kBottomRight, {-680.0f, 130.0f}, 160.0f, "btn_medkit", "hud_medkit");
     view.medKitBtn = &medKit.gameObject().AddComponent<ButtonTrigger>();
 
-    auto& crosshair = Rect(gameplay.transform(), "Crosshair", kCentre, {0.0f, 0.0f}, {72.0f, 72.0f});
-    Picture(crosshair, "crosshair", Color::white, false);
-    view.crosshair = &crosshair.gameObject();
+    // The HUD widgets; the crosshair object is the one the levels switch on and off.
+    view.crosshair = &BuildCrosshair(gameplay).gameObject();
+    BuildPlayerHealthBar(gameplay);
+    BuildAmmoCounter(gameplay);
+    view.bossHealth = &BuildBossHealthBar(gameplay);
+    view.bossHealth->gameObject().SetActive(false);  // the boss level shows it
+    BuildNextStepButton(gameplay).gameObject().SetActive(false);  // shown when a step waits for it
+    view.damageIndicator = &BuildDamageOverlay(gameplay);
 
-    auto& damage = Stretch(gameplay.transform(), "DamageIndicator");
-    Picture(damage, "damage_vignette", Color(0.8f, 0.0f, 0.0f, 1.0f), false);
-    auto& group = damage.gameObject().AddComponent<engine::CanvasGroup>();
-    group.alpha = 0.0f;
-    group.blocksRaycasts = false;
-    group.interactable = false;
-    view.damageIndicator = &group;
-
-    view.healthSlider = &Bar(gameplay.transform(), "HealthSlider", kTopLeft, {260.0f, -60.0f}, {400.0f, 36.0f},
-                             Color(0.3f, 0.85f, 0.35f, 1.0f));
+    // Nothing reads it; the health bar above shows the player's health.
+    auto& health = Bar(gameplay.transform(), "HealthSlider", kTopLeft, {260.0f, -120.0f}, {400.0f, 36.0f},
+                       Color(0.3f, 0.85f, 0.35f, 1.0f));
+    health.gameObject().SetActive(false);
+    view.healthSlider = &health;
 }
 
 void BuildSniperHud(GUIView& view, RectTransform& sniper) {
@@ -272,22 +283,20 @@ void BuildSniperHud(GUIView& view, RectTransform& sniper) {
     crosshair.gameObject().SetActive(false);
     view.sniperCrosshair = &crosshair.gameObject();
 
-    auto& zoom = Rect(sniper.transform(), "ScopeSlider", kRight, {-120.0f, 0.0f}, {70.0f, 520.0f});
-    Picture(zoom, "slider_track", Color(0.0f, 0.0f, 0.0f, 0.5f), true);
-    auto& slider = zoom.gameObject().AddComponent<engine::Slider>();
-    slider.direction = engine::Slider::Direction::BottomToTop;
-    view.scopeSlider = &slider;
+    view.scopeSlider = BuildScopeSlider(sniper)._slider;
+    view.ammoUI = &BuildSniperAmmoCounter(sniper);
 
     view.scopeButton =
-        Standard(HudButton(sniper, "ScopeButton", kBottomRight, {-500.0f, 180.0f}, 180.0f, "btn_scope", "hud_scope"));
-    auto& fire = HudButton(sniper, "SniperFireButton", kBottomRight, {-220.0f, 260.0f}, 260.0f, "btn_fire", "hud_fire");
+        Standard(HudButton(sniper, "ScopeButton", kBottomRight, {-620.0f, 150.0f}, 180.0f, "btn_scope", "hud_scope"));
+    auto& fire = HudButton(sniper, "SniperFireButton", kBottomRight, {-330.0f, 200.0f}, 260.0f, "btn_fire", "hud_fire");
     fire.gameObject().SetActive(false);  // shown while scoped on a phone
     view.sniperFireButton = Standard(fire);
 }
 
 void BuildSharedHud(GUIView& view, RectTransform& ui) {
-    view.pauseButton = &HudButton(ui, "PauseButton", kTopRight, {-90.0f, -90.0f}, 120.0f, "icon_pause");
-    auto& exit = HudButton(ui, "ExitButton", kTopRight, {-230.0f, -90.0f}, 120.0f, "icon_exit");
+    // Left of the ammunition counter in the top-right corner.
+    view.pauseButton = &HudButton(ui, "PauseButton", kTopRight, {-400.0f, -80.0f}, 120.0f, "icon_pause");
+    auto& exit = HudButton(ui, "ExitButton", kTopRight, {-540.0f, -80.0f}, 120.0f, "icon_exit");
     exit.gameObject().SetActive(false);  // nothing uses it
     view.exitButton = Standard(exit);
 
@@ -307,7 +316,12 @@ void BuildSharedHud(GUIView& view, RectTransform& ui) {
     group.blocksRaycasts = false;
     progressView._canvasGroup = &group;
     view.tutorProgressView = &progressView;
+
+    view.debugInfo = &BuildDebugPanel(ui);
+    BuildChangeAIButton(ui);
 }
+
+void BuildTestRange(GUIView& view, RectTransform& testWeapon) { view.testDropDownView = &BuildTestDropDown(testWeapon); }
 
 void BuildWindows(GUIView& view, RectTransform& windows) {
     auto add = [&view](BaseWindow& w) { view.windows.emplace_back(&w); };
@@ -379,6 +393,7 @@ void BuildInto(GameObject& root) {
     BuildGameplayHud(view, gameplay);
     BuildSniperHud(view, sniper);
     BuildSharedHud(view, ui);
+    BuildTestRange(view, testWeapon);
     BuildWindows(view, windows);
     BuildLoading(view, loading);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@
 #include "game/ui/LoadingAnimation.h"
 #include "game/ui/controls/BasicButton.h"
 #include "game/ui/controls/ButtonTrigger.h"
+#include "game/ui/hud/AmmoUI.h"
+#include "game/ui/hud/DebugInfo.h"
+#include "game/ui/hud/TestDropDownView.h"
+#include "game/units/BossHealthBar.h"
 #include "game/ui/plates/CurrencyPlateView.h"
 #include "game/ui/plates/TutorProgressView.h"
 #include "game/ui/plates/MissionPlateView.h"
@@ -80,12 +85,54 @@ TEST_F(GUIViewPrefabTest, EveryPlateAndHudControlLiesOnTheReferenceCanvas) {
         &view.sniperFireButton->gameObject(), &view.scopeButton->gameObject(),
         &view.scopeSlider->gameObject(),      &view.healthSlider->gameObject(),
         &view.tutorProgressView->gameObject()};
+    for (const char* name : {"AmmoCounter", "SniperAmmoCounter", "PlayerHealthBar", "BossHealthBar", "NextStepButton",
+                             "ScopeSlider", "CrosshairTransition", "DebugInfo", "ChangeAI", "TestDropDown"}) {
+        const GameObject* found = nullptr;
+        for (auto* rect : view.gameObject().GetComponentsInChildren<RectTransform>(true))
+            if (rect->gameObject().name() == name) found = &rect->gameObject();
+        ASSERT_NE(found, nullptr) << name;
+        widgets.push_back(found);
+    }
     for (const auto* go : widgets) {
         const auto r = OnReference(*go);
         EXPECT_TRUE(r.xMin() >= 0.0f && r.xMax() <= 1920.0f && r.yMin() >= 0.0f && r.yMax() <= 1080.0f)
             << go->name() << " at " << r.x << ", " << r.y;
     }
 }
+
+// The controls a thumb reaches for during a level, and the counters beside them, keep apart.
+struct HudLayout {
+    std::string name;
+    std::vector<std::string> widgets;  // object names
+};
+std::ostream& operator<<(std::ostream& os, const HudLayout& c) { return os << c.name; }
+
+class HudLayoutTest : public GUIViewPrefabTest, public ::testing::WithParamInterface<HudLayout> {};
+
+TEST_P(HudLayoutTest, TheLevelControlsDoNotOverlap) {
+    std::vector<const GameObject*> controls;
+    for (const auto& name : GetParam().widgets)
+        for (auto* rect : view.gameObject().GetComponentsInChildren<RectTransform>(true))
+            if (rect->gameObject().name() == name) controls.push_back(&rect->gameObject());
+    ASSERT_EQ(controls.size(), GetParam().widgets.size());
+    for (std::size_t i = 0; i < controls.size(); ++i)
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const auto r = OnReference(*controls[i]), o = OnReference(*controls[j]);
+            const bool overlap = r.xMin() < o.xMax() && o.xMin() < r.xMax() && r.yMin() < o.yMax() && o.yMin() < r.yMax();
+            EXPECT_FALSE(overlap) << controls[i]->name() << " and " << controls[j]->name();
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, HudLayoutTest,
+    ::testing::Values(HudLayout{"Campaign",
+                                {"FireButton", "ReloadButton", "GrenadeButton", "PcGrenadeButton", "MedKitButton",
+                                 "PauseButton", "AmmoCounter", "PlayerHealthBar", "NextStepButton", "DebugInfo",
+                                 "ChangeAI", "BossHealthBar"}},
+                      HudLayout{"Sniper",
+                                {"SniperFireButton", "ScopeButton", "ScopeSlider", "SniperAmmoCounter", "PauseButton",
+                                 "DebugInfo", "ChangeAI"}}),
+    [](const ::testing::TestParamInfo<HudLayout>& info) { return info.param.name; });
 
 TEST_F(GUIViewPrefabTest, WindowsSitAboveTheHudAndTheLoadingBackgroundAboveAll) {
     auto order = [](const engine::Ref<GameObject>& go) { return go->GetComponent<engine::Canvas>()->sortingOrder; };
@@ -114,6 +161,7 @@ TEST_F(GUIViewPrefabTest, TheRootHoldsItsWindowsCanvasesAndWidgets) {
     EXPECT_TRUE(view.scope && view.sniperCrosshair && view.crosshair && view.damageIndicator && view.scopeSlider &&
                 view.healthSlider);
     EXPECT_TRUE(view.companyProgressBar && view.tutorProgressView && view.softCurrency);
+    EXPECT_TRUE(view.bossHealth && view.debugInfo && view.ammoUI && view.testDropDownView);
     EXPECT_TRUE(view.missionPlateView && view.toolPlateView && view.revengePlateView && view.farmPlateView);
     for (auto* plate : {view.missionPlateView.get(), static_cast<MissionPlateView*>(view.farmPlateView.get()),
                         static_cast<MissionPlateView*>(view.revengePlateView.get()),
