@@ -85,6 +85,7 @@ protected:
         b = &AddWindow<WindowB>("B");
         c = &AddWindow<WindowC>("C");
         AddWindow<WindowD>("D");
+        overlay = &AddWindow<TutorBlockWindow>("T");
         for (auto* slot : {&view->metaCanvas, &view->gameplayCanvas, &view->sniperGameplayCanvas, &view->uiCanvas,
                            &view->testWeaponSelectionCanvas}) {
             auto& go = GameObject::Create("Canvas", &rootGo.transform());
@@ -165,6 +166,7 @@ protected:
     WindowA* a = nullptr;
     WindowB* b = nullptr;
     WindowC* c = nullptr;
+    TutorBlockWindow* overlay = nullptr;
     std::shared_ptr<GUIManager> manager;
 };
 
@@ -324,6 +326,30 @@ TEST_F(GUIManagerTest, GetWindowFindsTheFirstOfTheTypeOrNone) {
     EXPECT_EQ(manager->GetWindow<WindowD>()->gameObject().name(), "D");
     EXPECT_FALSE(manager->GetWindow<NotInTheRoot>());
     EXPECT_FALSE(manager->ShowTutorialOver<NotInTheRoot>(engine::Promise<>::Create()));
+}
+
+// The overlay goes over the active window and away with the promise, leaving the queue alone.
+TEST_F(GUIManagerTest, ATutorialOverlayShowsOverEverythingUntilItsPromiseSettles) {
+    Make();
+    manager->ShowWindow<WindowA>();
+    manager->ShowWindow<WindowB>();
+    auto promise = engine::Promise<>::Create();
+    auto shown = manager->ShowTutorialOver<TutorBlockWindow>(promise);
+    EXPECT_EQ(shown.get(), overlay);
+    EXPECT_TRUE(overlay->IsShown());
+    EXPECT_EQ(Active(), "A");
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"B"}));
+    promise->Resolve();
+    EXPECT_FALSE(overlay->IsShown());
+    EXPECT_EQ(Active(), "A");
+    EXPECT_EQ(Queue(), (std::vector<std::string>{"B"}));
+}
+
+TEST_F(GUIManagerTest, ATutorialRequestForAWindowThatIsNoOverlayShowsItAndAnswersNone) {
+    Make();
+    EXPECT_FALSE(manager->ShowTutorialOver<WindowB>(engine::Promise<>::Create()));
+    EXPECT_TRUE(b->IsShown());
+    EXPECT_FALSE(manager->IsAnyActiveWindow());
 }
 
 // --- The shared values ---
