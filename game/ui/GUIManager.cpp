@@ -18,10 +18,12 @@
 #include "game/tutorial/ITutorialManager.h"
 #include "game/tutorial/MenuTutorials.h"
 #include "game/tutorial/TutorialPreset.h"
+#include "game/presets/WeaponPresetCollection.h"
 #include "game/ui/GUIView.h"
 #include "game/ui/ISceneLoader.h"
 #include "game/ui/LoadingAnimation.h"
 #include "game/ui/controls/BasicButton.h"
+#include "game/ui/hud/TestDropDownView.h"
 #include "game/ui/plates/CurrencyPlateView.h"
 #include "game/ui/plates/MissionPlateView.h"
 #include "game/ui/plates/TutorProgressView.h"
@@ -202,7 +204,13 @@ void GUIManager::ConstructEvents(const Events& events) {
 
     if (auto* shop = _upgradeWeaponWindow.get()) shop->SetupModels(view->renderTextureCamera, view->shop3dObjectHolder);
     if (auto* progress = view->tutorProgressView.get()) progress->Construct(_events);
-    // The test range's drop-down takes its collaborators when the test range scene sets it up.
+    if (auto* dropDown = view->testDropDownView.get(); dropDown && _ctx.globalContainer) {
+        auto& container = *_ctx.globalContainer;
+        if (container.HasBinding<WeaponPresetCollection>() && container.HasBinding<UserData>())
+            engine::di::Inject(*dropDown, container);
+        else
+            engine::Log::Warning("GUIManager: the test range's weapon picker gets no weapons or save to show");
+    }
     if (auto* soft = view->softCurrency.get()) soft->SetReactiveProperty(_events.softCurrency);
 }
 
