@@ -6,7 +6,8 @@
 // managers react to.
 //
 // The bootstrap creates one for the whole run; the menu, the windows and the level managers reach it
-// through Instance. The first controller created is the instance and a later one leaves it in place.
+// through Instance; the window manager, below the scenes, through the ISceneLoader the bootstrap
+// binds it as. The first controller created is the instance and a later one leaves it in place.
 // The instance is held weakly: it reads as none once the controller's memory is gone.
 
 #include <memory>
