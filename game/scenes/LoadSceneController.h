@@ -6,7 +6,8 @@
 // managers react to.
 //
 // The bootstrap creates one for the whole run; the menu, the windows and the level managers reach it
-// through Instance. The first controller created is the instance and a later one leaves it in place.
+// through Instance; the window manager, below the scenes, through the ISceneLoader the bootstrap
+// binds it as. The first controller created is the instance and a later one leaves it in place.
 // The instance is held weakly: it reads as none once the controller's memory is gone.
 
 #include <memory>
@@ -15,8 +16,9 @@
 #include "engine/rx/Disposable.h"
 #include "game/core/BaseDisposable.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/ISceneLoader.h"
 
-class LoadSceneController : public BaseDisposable {
+class LoadSceneController : public BaseDisposable, public ISceneLoader {
 public:
     // Index 0 is the start scene with the bootstrap: the engine loads it once and no switch targets it.
     static constexpr int MetaSceneId = 1;
@@ -45,10 +47,10 @@ public:
     void WaitForGameReadyAndLoadFirstScene();
 
     void LoadLevelMetaScene(bool allowSceneActivation);
-    void LoadGameplay(bool allowSceneActivation);
-    void LoadSniper(bool allowSceneActivation);
-    void LoadBossFight(bool allowSceneActivation);
-    void TestWeaponScene(bool allowSceneActivation);
+    void LoadGameplay(bool allowSceneActivation) override;
+    void LoadSniper(bool allowSceneActivation) override;
+    void LoadBossFight(bool allowSceneActivation) override;
+    void TestWeaponScene(bool allowSceneActivation) override;
 
     // With activation not allowed the loaded scene waits until someone allows it through asyncLoad().
     // An index with no scene is logged and changes nothing: no background, no load.

@@ -8,16 +8,17 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/rx/Disposable.h"
 #include "game/core/BaseMonobehaviour.h"
 #include "game/core/GUIManagerEvents.h"
 #include "game/items/CraftRecipe.h"
 #include "game/items/ItemCount.h"
+#include "game/ui/controls/BasicButton.h"
 
 namespace engine {
 class InputAction;
 }
 class AbstractAdsManager;
-class BasicButton;
 class FarmLevelCollection;
 class RewardCollection;
 class UserData;
@@ -38,6 +39,7 @@ public:
         _items = std::move(items);
         _onPlay = std::move(callback);
         _fireAction = fireAction;
+        WirePlayButton();
         gameObject().SetActive(true);
     }
     void Init(int level) { _currentLvl = level; }
@@ -50,6 +52,25 @@ public:
         Hide();
         if (onPlay) onPlay();
     }
+
+    void OnDestroy() override {
+        if (_playClick) _playClick->Dispose();
+        _playClick.reset();
+        BaseMonobehaviour::OnDestroy();
+    }
+
+private:
+    // One handler for the plate's life, however often it is set up.
+    void WirePlayButton() {
+        auto* button = playBtn.get();
+        if (!button || _playClick) return;
+        engine::Ref<MissionPlateView> self(this);
+        _playClick = button->onClick().Add([self] {
+            if (self) self->Play();
+        });
+    }
+
+    engine::DisposablePtr _playClick;
 };
 
 class FarmPlateView : public MissionPlateView {

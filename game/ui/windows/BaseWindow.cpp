@@ -117,7 +117,9 @@ void BaseWindow::PrepareHide() { OnHideStart.Invoke(*this); }
 void BaseWindow::UpdateAfterHide() {
     _shown = false;
     OnHidden.Invoke(*this);
-    gameObject().SetActive(false);
+    // A handler of OnHidden may have shown the window again (the queue brings an interrupted
+    // window straight back); it stays up then.
+    if (!_shown) gameObject().SetActive(false);
     _hideStarted = false;
 }
 
@@ -127,10 +129,10 @@ void BaseWindow::HideInstant() {
     OnHideStart.Invoke(*this);
     PlacePanel(hiddenPos);
     _shown = false;
-    OnHidden.Invoke(*this);
-    gameObject().SetActive(false);
-    _hideStarted = false;
     _hideRunning = false;
+    OnHidden.Invoke(*this);
+    if (!_shown) gameObject().SetActive(false);
+    _hideStarted = false;
 }
 
 void BaseWindow::AddDispose(engine::DisposablePtr disposable) { _disposables.push_back(std::move(disposable)); }
