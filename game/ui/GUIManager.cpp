@@ -30,7 +30,10 @@
 #include "game/ui/shop/UpgradeWeaponWindow.h"
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/LevelSelectionWindow.h"
+#include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/SettingsWindow.h"
 #include "game/ui/windows/TutorBlockWindow.h"
+#include "game/ui/windows/WinWindow.h"
 #include "game/userdata/UserData.h"
 
 GUIManager::GUIManager(Ctx ctx) : _ctx(std::move(ctx)) { Init(); }
@@ -217,6 +220,10 @@ void GUIManager::ConstructEvents(const Events& events) {
 void GUIManager::Subscribe() {
     if (_events.toggleBackground)
         AddDispose(_events.toggleBackground->SubscribeWithSkip([this](const bool& show) { ToggleBackGround(show); }));
+    if (_events.showWin)
+        AddDispose(_events.showWin->SubscribeWithSkip([this] { ShowWindow<WinWindow>(false, false); }));
+    if (_events.showLose)
+        AddDispose(_events.showLose->SubscribeWithSkip([this] { ShowWindow<LoseWindow>(false, false); }));
     if (_events.sceneLoadedEvent)
         AddDispose(_events.sceneLoadedEvent->SubscribeWithSkip([this](const int& index) { OnSceneLoaded(index); }));
     if (_events.companyLevel) {
@@ -457,6 +464,7 @@ void GUIManager::OpenRevengePlate() {
 
 void GUIManager::WireMenuButtons() {
     auto& view = *_ctx.view;
+    OnClick(view.pauseButton, [this] { ShowWindow<SettingsWindow>(false, false); });
     OnClick(view.shootOutBtn, [this] { ShowWindow<LevelSelectionWindow>(false, false); });
     OnClick(view.companyBtn, [this] { OpenMissionPlate(); });
     OnClick(view.toolBtn, [this] { OpenToolPlate(); });
@@ -464,6 +472,7 @@ void GUIManager::WireMenuButtons() {
     OnClick(view.revengeBtn, [this] { OpenRevengePlate(); });
     OnClick(view.bossBtn, [this] { LoadBossFight(); });
     OnClick(view.sniperBtn, [this] { ShowWindow<SniperLevelSelectionWindow>(false, false); });
+    OnClick(view.settingBtn, [this] { ShowWindow<SettingsWindow>(false, false); });
     OnClick(view.testWeaponSceneBtn, [this] { LoadTestWeaponScene(); });
     OnClick(view.openUpgradeWindow, [this] {
         if (auto* shop = _upgradeWeaponWindow.get()) shop->ToggleFilter(TypeLevel::Shootout, false);

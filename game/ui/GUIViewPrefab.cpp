@@ -36,8 +36,13 @@
 #include "game/ui/plates/TutorProgressView.h"
 #include "game/ui/shop/UpgradeWeaponWindow.h"
 #include "game/ui/windows/LevelSelectionWindow.h"
+#include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/ResultWindowPrefabs.h"
+#include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/SettingsWindowPrefab.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/ui/windows/TutorBlockWindow.h"
+#include "game/ui/windows/WinWindow.h"
 #include "game/units/BossHealthBar.h"
 #include "game/units/PointBarController.h"
 
@@ -330,6 +335,9 @@ void BuildWindows(GUIView& view, RectTransform& windows) {
                                            {1200.0f, 800.0f}, true));
     add(Window<StartShoutoutWindow>(windows, "StartShoutoutWindow", "window_start", {1000.0f, 700.0f}, true));
     add(Window<UpgradeWeaponWindow>(windows, "UpgradeWeaponWindow", "window_shop", {1700.0f, 940.0f}, true));
+    add(BuildWinWindow(windows));
+    add(BuildLoseWindow(windows));
+    add(BuildSettingsWindow(windows));
     // The tutorials' overlay comes last, over every other window; it appears at once.
     auto& overlay = Window<TutorBlockWindow>(windows, "TutorBlockWindow", "", {1920.0f, 1080.0f}, false, 0.0f);
     if (auto* panel = overlay._mainView.get()) {

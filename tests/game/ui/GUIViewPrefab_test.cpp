@@ -31,6 +31,9 @@
 #include "game/ui/plates/MissionPlateView.h"
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/LevelSelectionWindow.h"
+#include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/WinWindow.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
@@ -258,6 +261,44 @@ TEST_F(WholeInterfaceTest, TheCampaignButtonLeadsThroughThePlateAndTheShopIntoTh
 
     shop->HidePlay();
     EXPECT_EQ(loader->loads, std::vector<std::string>{"Gameplay"});
+}
+
+
+// The settings button of the menu, clicked where a player sees it, opens the settings window, and
+// in a level the pause button does the same.
+TEST_F(WholeInterfaceTest, TheSettingsAndPauseButtonsOpenTheSettingsWindow) {
+    auto settings = manager->GetWindow<SettingsWindow>();
+    ASSERT_TRUE(settings);
+    events.sceneLoadedEvent->Notify(1);
+    pointer.Click(uitest::Pointer::At(view.settingBtn->gameObject()));
+    EXPECT_TRUE(settings->IsShown());
+    Frames(30);
+    EXPECT_EQ(manager->activeWindow().get(), settings.get());
+    pointer.Click(view.companyBtn->gameObject());
+    EXPECT_FALSE(view.missionPlateView->gameObject().activeSelf()) << "the settings window's shade is over the menu";
+    settings->Hide();
+    Frames(30);
+    EXPECT_FALSE(settings->IsShown());
+
+    events.toggleBackground->Notify(true);
+    events.sceneLoadedEvent->Notify(2);  // a campaign level
+    events.toggleBackground->Notify(false);
+    EXPECT_TRUE(view.uiCanvas->activeSelf());
+    pointer.Click(uitest::Pointer::At(view.pauseButton->gameObject()));
+    EXPECT_TRUE(settings->IsShown());
+}
+
+// The win and lose windows open on their notices, one after the other through the queue.
+TEST_F(WholeInterfaceTest, TheResultWindowsOpenOnTheirNoticesThroughTheQueue) {
+    auto win = manager->GetWindow<WinWindow>();
+    auto lose = manager->GetWindow<LoseWindow>();
+    ASSERT_TRUE(win && lose);
+    EXPECT_FALSE(win->IsShown());
+    events.showWin->Notify();
+    EXPECT_EQ(manager->activeWindow().get(), win.get());
+    events.showLose->Notify();
+    EXPECT_FALSE(lose->IsShown()) << "it waits behind the win window";
+    EXPECT_EQ(manager->stackWindows().size(), 1u);
 }
 
 }  // namespace
