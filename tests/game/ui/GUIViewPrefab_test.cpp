@@ -33,6 +33,8 @@
 #include "game/ui/windows/LevelSelectionWindow.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/SettingsWindow.h"
+#include "game/ui/windows/StartShoutoutWindow.h"
+#include "game/ui/windows/TutorBlockWindow.h"
 #include "game/ui/windows/WinWindow.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -150,7 +152,19 @@ TEST_F(GUIViewPrefabTest, WindowsSitAboveTheHudAndTheLoadingBackgroundAboveAll) 
 }
 
 TEST_F(GUIViewPrefabTest, TheRootHoldsItsWindowsCanvasesAndWidgets) {
-    EXPECT_GE(view.windows.size(), 5u);
+    auto holds = [&](IWindowStack::WindowTypeTest isA) {
+        for (auto& w : view.windows)
+            if (w && isA(*w)) return true;
+        return false;
+    };
+    EXPECT_TRUE(holds(&IWindowStack::IsA<WinWindow>));
+    EXPECT_TRUE(holds(&IWindowStack::IsA<LoseWindow>));
+    EXPECT_TRUE(holds(&IWindowStack::IsA<SettingsWindow>));
+    EXPECT_TRUE(holds(&IWindowStack::IsA<LevelSelectionWindow>));
+    EXPECT_TRUE(holds(&IWindowStack::IsA<SniperLevelSelectionWindow>));
+    EXPECT_TRUE(holds(&IWindowStack::IsA<StartShoutoutWindow>));
+    EXPECT_TRUE(holds(&IWindowStack::IsA<UpgradeWeaponWindow>));
+    EXPECT_TRUE(holds(&IWindowStack::IsA<TutorBlockWindow>));
     for (auto& w : view.windows) {
         ASSERT_TRUE(w);
         EXPECT_TRUE(w->_mainView) << w->gameObject().name();
