@@ -88,6 +88,15 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    // Calls `visit(T&)` for each live T in order, without building a list; a visit that returns
+    // false stops the walk. For queries run every frame: the visit must not add or remove components.
+    template <class T, class F>
+    void ForEachComponent(F&& visit) const {
+        for (auto& c : components_)
+            if (!c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    if (!visit(*t)) return;
+    }
     // Itself first, then descendants depth first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {

@@ -19,11 +19,13 @@ const Canvas* ParentCanvas(const Canvas& canvas) {
 // when `visit` returns false.
 template <class F>
 void ForGroups(const GameObject& go, F&& visit) {
-    for (const Transform* t = &go.transform(); t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
-            if (!visit(*g) || g->ignoreParentGroups) return;
-        }
+    bool more = true;
+    for (const Transform* t = &go.transform(); t && more; t = t->parent())
+        t->gameObject().ForEachComponent<CanvasGroup>([&](CanvasGroup& g) {
+            if (!g.enabled()) return true;
+            more = visit(g) && !g.ignoreParentGroups;
+            return more;
+        });
 }
 
 }  // namespace

@@ -34,21 +34,23 @@ bool Filtered(const GameObject& go, Vector2 point) {
 }
 
 bool IsHit(const GameObject& go, Vector2 point) {
-    bool filtered = false, checked = false;
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->raycastTarget || !g->enabled() || g->IsMarkedForDestroy()) continue;
-        if (!g->Raycast(point)) continue;
-        if (!checked) filtered = Filtered(go, point), checked = true;
-        if (!filtered) return CanvasGroup::AllowsRaycasts(go);
-    }
-    return false;
+    bool hit = false;
+    go.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (!g.raycastTarget || !g.enabled() || g.IsMarkedForDestroy() || !g.Raycast(point)) return true;
+        hit = !Filtered(go, point) && CanvasGroup::AllowsRaycasts(go);
+        return false;  // the first graphic under the point decides for the object
+    });
+    return hit;
 }
 
 // A canvas that sorts on its own, or none.
 const Canvas* SortingCanvasOn(const GameObject& go) {
-    for (const Canvas* c : go.GetComponents<Canvas>())
-        if (c->isRootOrOverride()) return c;
-    return nullptr;
+    const Canvas* found = nullptr;
+    go.ForEachComponent<Canvas>([&](const Canvas& c) {
+        if (c.isRootOrOverride()) found = &c;
+        return found == nullptr;
+    });
+    return found;
 }
 
 bool Pressed(const Input& input) {
@@ -139,7 +141,9 @@ void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<Rayc
     SceneManager& scenes = gameObject().engine().scenes();
     int order = 0;
     for (Scene* scene : {&scenes.GetActiveScene(), &scenes.persistentScene()})
-        for (GameObject* root : scene->GetRootGameObjects()) CollectCanvases(root->transform(), canvases_, order);
+        for (const auto& root : scene->objects())
+            if (!root->IsDestroyed() && !root->transform().parent())
+                CollectCanvases(root->transform(), canvases_, order);
     // Topmost first: higher sort order, then later in the hierarchy.
     std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
         return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.order > b.order;
