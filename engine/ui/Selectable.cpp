@@ -28,6 +28,31 @@ void Slider::SetRange(float min, float max) {
     min_ = std::min(min, max);
     max_ = std::max(min, max);
     value_ = Clamped(value_);
+    UpdateVisuals();
+}
+
+void Slider::SetVisuals(RectTransform* fill, RectTransform* handle) {
+    fillRect = Ref<RectTransform>(fill);
+    handleRect = Ref<RectTransform>(handle);
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+    const bool vertical = direction == Direction::BottomToTop || direction == Direction::TopToBottom;
+    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const int axis = vertical ? 1 : 0;
+    const float t = std::clamp(normalizedValue(), 0.0f, 1.0f);
+    if (RectTransform* fill = fillRect.get()) {
+        Vector2 min = fill->anchorMin(), max = fill->anchorMax();
+        min[axis] = reversed ? 1.0f - t : 0.0f;
+        max[axis] = reversed ? 1.0f : t;
+        fill->SetAnchors(min, max);
+    }
+    if (RectTransform* handle = handleRect.get()) {
+        Vector2 min = handle->anchorMin(), max = handle->anchorMax();
+        min[axis] = max[axis] = reversed ? 1.0f - t : t;
+        handle->SetAnchors(min, max);
+    }
 }
 
 float Slider::Clamped(float value) const {
@@ -42,6 +67,7 @@ void Slider::Set(float value, bool notify) {
     const float v = Clamped(value);
     if (v == value_) return;
     value_ = v;
+    UpdateVisuals();
     if (notify) onValueChanged.InvokeGuarded("Slider.onValueChanged", v);
 }
 

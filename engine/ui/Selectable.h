@@ -5,6 +5,7 @@
 // canvas group over it. SetXWithoutNotify writes the value without running the listeners, for code
 // that restores a saved state.
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/rx/SubscriberList.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -33,7 +34,12 @@ private:
     bool isOn_ = true;
 };
 
+class RectTransform;
+
 // A value between minValue and maxValue, set by pressing or dragging along the slider's rectangle.
+// What it shows follows the value: the fill rectangle stretches from the start edge to the value,
+// and the handle sits at the value, both by their anchors in their parents (so a front end draws
+// the value without knowing sliders).
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
 public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
@@ -41,6 +47,12 @@ public:
     Direction direction = Direction::LeftToRight;
     bool wholeNumbers = false;
     Delegate<float> onValueChanged;
+    // Optional; set them with SetVisuals so they show the current value at once.
+    Ref<RectTransform> fillRect;
+    Ref<RectTransform> handleRect;
+    void SetVisuals(RectTransform* fill, RectTransform* handle);
+    // Places the fill and the handle for the current value; every change of value or range does it.
+    void UpdateVisuals();
 
     float minValue() const { return min_; }
     float maxValue() const { return max_; }

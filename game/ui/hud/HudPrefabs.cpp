@@ -130,10 +130,12 @@ BossHealthBar& BuildBossHealthBar(RectTransform& parent) {
     AddImage(root, kPanel, "bar_background");
     RectTransform& area = Fill("Fill Area", root.transform());
     area.SetSizeDelta({-8, -8});
-    AddImage(Fill("Fill", area.transform()), kBossHealth, "bar_fill");
+    RectTransform& fill = Fill("Fill", area.transform());
+    AddImage(fill, kBossHealth, "bar_fill");
     AddImage(Rect("Skull", root.transform(), {{0, 0.5f}, {0.5f, 0.5f}, {-36, 0}, {56, 56}}), Color::white, "icon_boss");
     auto& slider = root.gameObject().AddComponent<engine::Slider>();
     slider.interactable = false;  // shows the boss's health; a touch must not move it
+    slider.SetVisuals(&fill, nullptr);
     auto& bar = root.gameObject().AddComponent<BossHealthBar>();
     bar._slider = &slider;
     return bar;
@@ -169,11 +171,14 @@ ScopeSlider& BuildScopeSlider(RectTransform& parent) {
     AddImage(root, kPanel, "slider_track", true);
     RectTransform& area = Fill("Fill Area", root.transform());
     area.SetSizeDelta({-24, -24});
-    AddImage(Fill("Fill", area.transform()), Color::white, "slider_fill");
-    AddImage(Rect("Handle", root.transform(), {{0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {72, 72}}), Color::white, "slider_handle");
+    RectTransform& fill = Fill("Fill", area.transform());
+    AddImage(fill, Color::white, "slider_fill");
+    RectTransform& handle = Rect("Handle", root.transform(), {{0.5f, 0}, {0.5f, 0.5f}, {0, 0}, {72, 72}});
+    AddImage(handle, Color::white, "slider_handle");
     auto& slider = root.gameObject().AddComponent<engine::Slider>();
     slider.direction = engine::Slider::Direction::BottomToTop;
     slider.SetRange(0.0f, 1.0f);
+    slider.SetVisuals(&fill, &handle);
     RectTransform& label = Rect("ZoomText", root.transform(), {{0.5f, 1}, {0.5f, 0}, {0, 16}, {140, 56}});
     auto& scope = root.gameObject().AddComponent<ScopeSlider>();
     scope._slider = &slider;

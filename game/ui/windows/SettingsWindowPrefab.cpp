@@ -51,8 +51,9 @@ engine::Slider& SensitivityRow(RectTransform& panel, float y) {
     RectTransform& sliderRect = layout::Rect(row, "Slider", {kControlX - 80.0f, 0.0f}, {420.0f, 40.0f});
     layout::Picture(sliderRect, "slider_background", Color(1.0f, 1.0f, 1.0f, 0.25f));
     auto& slider = sliderRect.gameObject().AddComponent<engine::Slider>();
-    layout::Picture(layout::Rect(sliderRect, "Handle", {0.0f, 0.0f}, {48.0f, 64.0f}), "slider_handle", kAccent)
-        .raycastTarget = false;
+    RectTransform& handle = layout::Rect(sliderRect, "Handle", {0.0f, 0.0f}, {48.0f, 64.0f});
+    layout::Picture(handle, "slider_handle", kAccent).raycastTarget = false;
+    slider.SetVisuals(nullptr, &handle);
     return slider;
 }
 

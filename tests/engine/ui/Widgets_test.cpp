@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -105,6 +106,39 @@ TEST_F(WidgetsTest, SliderFollowsThePressAndTheDrag) {
     slider.direction = Slider::Direction::RightToLeft;
     pointer_.Click(Vector2(150, 100));
     EXPECT_FLOAT_EQ(slider.value(), 7.5f);
+}
+
+// What a player sees of a slider: the fill reaches the value from the start edge and the handle
+// sits on it, for each direction, and both follow a change of range too.
+TEST_F(WidgetsTest, SliderFillAndHandleShowTheValueInEveryDirection) {
+    struct Case {
+        Slider::Direction direction;
+        int axis;
+        float fillMin, fillMax, handle;  // along the axis, for a value of a quarter
+    };
+    for (const Case& c : {Case{Slider::Direction::LeftToRight, 0, 0.0f, 0.25f, 0.25f},
+                          Case{Slider::Direction::RightToLeft, 0, 0.75f, 1.0f, 0.75f},
+                          Case{Slider::Direction::BottomToTop, 1, 0.0f, 0.25f, 0.25f},
+                          Case{Slider::Direction::TopToBottom, 1, 0.75f, 1.0f, 0.75f}}) {
+        auto& go = uitest::Element("bar", {{200, 100}, {200, 200}});
+        auto& fill = uitest::Element("Fill", {{}, {0, 0}}, &go);
+        auto& handle = uitest::Element("Handle", {{}, {20, 20}}, &go);
+        auto& slider = go.AddComponent<Slider>();
+        slider.direction = c.direction;
+        slider.SetRange(0, 8);
+        slider.SetValueWithoutNotify(2);
+        slider.SetVisuals(fill.GetComponent<engine::RectTransform>(), handle.GetComponent<engine::RectTransform>());
+        const auto* f = fill.GetComponent<engine::RectTransform>();
+        const auto* h = handle.GetComponent<engine::RectTransform>();
+        EXPECT_FLOAT_EQ(f->anchorMin()[c.axis], c.fillMin) << static_cast<int>(c.direction);
+        EXPECT_FLOAT_EQ(f->anchorMax()[c.axis], c.fillMax) << static_cast<int>(c.direction);
+        EXPECT_FLOAT_EQ(h->anchorMin()[c.axis], c.handle) << static_cast<int>(c.direction);
+        EXPECT_FLOAT_EQ(h->anchorMax()[c.axis], c.handle) << static_cast<int>(c.direction);
+        slider.SetRange(0, 2);  // the value is now the whole range
+        EXPECT_FLOAT_EQ(f->anchorMax()[c.axis] - f->anchorMin()[c.axis], 1.0f) << static_cast<int>(c.direction);
+        slider.SetValue(0);
+        EXPECT_FLOAT_EQ(f->anchorMax()[c.axis] - f->anchorMin()[c.axis], 0.0f) << static_cast<int>(c.direction);
+    }
 }
 
 TEST_F(WidgetsTest, EventTriggerEntriesComeAndGoAtRunTime) {
