@@ -12,6 +12,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "engine/di/Container.h"
+#include "engine/localization/Localization.h"
+#include "engine/localization/LocalizedText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/presets/CompanyLevelCollection.h"
@@ -313,6 +315,30 @@ TEST_F(WholeInterfaceTest, TheResultWindowsOpenOnTheirNoticesThroughTheQueue) {
     events.showLose->Notify();
     EXPECT_FALSE(lose->IsShown()) << "it waits behind the win window";
     EXPECT_EQ(manager->stackWindows().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every caption the interface root shows has its text in every shipped language: a gap would show
+// the raw key on a player's screen.
+TEST_F(GUIViewPrefabTest, EveryCaptionHasItsTextInEveryLanguage) {
+    engine::Localization& l10n = Engine().localization();
+    l10n.Init();
+    for (int i = 0; i < 30 && !l10n.IsInitialized(); ++i) Frames(1);
+    ASSERT_TRUE(l10n.IsInitialized());
+    const auto labels = view.gameObject().GetComponentsInChildren<engine::LocalizedText>(true);
+    ASSERT_FALSE(labels.empty());
+    ASSERT_EQ(l10n.AvailableLocales().size(), 3u);
+    for (const engine::Locale& locale : l10n.AvailableLocales()) {
+        l10n.SelectLocale(locale.code);
+        for (const engine::LocalizedText* label : labels) {
+            if (label->key().empty()) continue;  // a label that its widget fills at run time
+            EXPECT_NE(l10n.GetLocalizedString(label->table(), label->key()), label->key())
+                << locale.code << " has no text for " << label->key() << " (" << label->gameObject().name() << ")";
+        }
+    }
 }
 
 }  // namespace
