@@ -17,6 +17,7 @@
 #include "game/core/GameLayers.h"
 #include "game/ui/GUIView.h"
 #include "game/ui/LoadingAnimation.h"
+#include "game/ui/UiLayout.h"
 #include "game/ui/ResolutionManager.h"
 #include "game/ui/controls/BasicButton.h"
 #include "game/ui/controls/ButtonText.h"
@@ -84,40 +85,19 @@ GameObject& Node(engine::Transform& parent, std::string_view name) {
 
 // A rectangle of `size` whose centre sits `position` away from the parent's `anchor` point.
 RectTransform& Rect(engine::Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size) {
-    auto& rect = Node(parent, name).AddComponent<RectTransform>();
-    rect.SetAnchors(anchor, anchor);
-    rect.SetPivot(kCentre);
-    rect.SetAnchoredPosition(position);
-    rect.SetSizeDelta(size);
-    return rect;
+    return ui_layout::Rect(parent, name, {anchor, kCentre, position, size});
 }
 
-// A rectangle that covers its parent.
-RectTransform& Stretch(engine::Transform& parent, std::string_view name) {
-    auto& rect = Node(parent, name).AddComponent<RectTransform>();
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    return rect;
-}
+RectTransform& Stretch(engine::Transform& parent, std::string_view name) { return ui_layout::Stretch(parent, name); }
 
 Image& Picture(RectTransform& rect, std::string_view sprite, Color color, bool takesPointer) {
-    auto& image = rect.gameObject().AddComponent<Image>();
-    image.sprite = std::string(sprite);
-    image.color = color;
-    image.raycastTarget = takesPointer;
-    return image;
+    return ui_layout::Picture(rect, sprite, color, takesPointer);
 }
 
 // A localised label; labels never take the pointer.
 Text& Label(engine::Transform& parent, std::string_view name, Vector2 anchor, Vector2 position, Vector2 size,
             std::string_view key, float fontSize, engine::TextAlignment alignment = engine::TextAlignment::Center) {
-    auto& rect = Rect(parent, name, anchor, position, size);
-    auto& text = rect.gameObject().AddComponent<Text>(std::string(key));
-    text.raycastTarget = false;
-    text.SetFontSize(fontSize);
-    text.SetAlignment(alignment);
-    rect.gameObject().AddComponent<engine::LocalizedText>().SetKey(std::string(key));
-    return text;
+    return ui_layout::Caption(Rect(parent, name, anchor, position, size), std::string(key), fontSize, alignment);
 }
 
 ButtonStyle Style(Color color, std::string_view sprite, Vector2 anchor, std::string_view captionKey = {},

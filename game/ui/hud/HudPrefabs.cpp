@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLayers.h"
+#include "game/ui/UiLayout.h"
 #include "game/ui/hud/AmmoController.h"
 #include "game/ui/hud/AmmoUI.h"
 #include "game/ui/hud/ChangeAI.h"
@@ -36,47 +37,22 @@ const Color kHealth(0.30f, 0.80f, 0.25f);
 const Color kBossHealth(0.85f, 0.15f, 0.12f);
 const Color kButton(0.95f, 0.62f, 0.10f);
 
-struct Place {
-    Vector2 anchor{0.5f, 0.5f};  // both anchors, a fraction of the parent
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position{};  // from the anchor, in reference units
-    Vector2 size{100.0f, 100.0f};
-};
+using ui_layout::Place;
 
 RectTransform& Rect(const std::string& name, engine::Transform& parent, const Place& place) {
-    GameObject& go = GameObject::Create(name, &parent);
-    go.SetLayer(GameLayers::UI);
-    auto& rect = go.AddComponent<RectTransform>();
-    rect.SetAnchors(place.anchor, place.anchor);
-    rect.SetPivot(place.pivot);
-    rect.SetAnchoredPosition(place.position);
-    rect.SetSizeDelta(place.size);
-    return rect;
+    return ui_layout::Rect(parent, name, place);
 }
 
 // A child that fills its parent.
-RectTransform& Fill(const std::string& name, engine::Transform& parent) {
-    RectTransform& rect = Rect(name, parent, {});
-    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    return rect;
-}
+RectTransform& Fill(const std::string& name, engine::Transform& parent) { return ui_layout::Stretch(parent, name); }
 
 engine::Image& AddImage(RectTransform& rect, Color color, std::string sprite = {}, bool raycastTarget = false) {
-    auto& image = rect.gameObject().AddComponent<engine::Image>();
-    image.color = color;
-    image.sprite = std::move(sprite);
-    image.raycastTarget = raycastTarget;
-    return image;
+    return ui_layout::Picture(rect, sprite, color, raycastTarget);
 }
 
 engine::Text& AddText(RectTransform& rect, std::string text, float fontSize,
                       engine::TextAlignment alignment = engine::TextAlignment::Center) {
-    auto& label = rect.gameObject().AddComponent<engine::Text>(std::move(text));
-    label.SetFontSize(fontSize);
-    label.SetAlignment(alignment);
-    label.raycastTarget = false;  // the label of a button lets the press reach the button
-    return label;
+    return ui_layout::Label(rect, std::move(text), fontSize, alignment);
 }
 
 engine::Image& AddFilledBar(RectTransform& rect, Color color) {

@@ -12,12 +12,12 @@
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/RewardView.h"
 #include "game/ui/windows/WinWindow.h"
-#include "game/ui/windows/WindowLayout.h"
+#include "game/ui/UiLayout.h"
 
 using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
-namespace layout = window_layout;
+namespace layout = ui_layout;
 
 namespace {
 

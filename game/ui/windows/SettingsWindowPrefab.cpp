@@ -10,12 +10,12 @@
 #include "game/ui/windows/SelectLanguage.h"
 #include "game/ui/windows/SettingsWindow.h"
 #include "game/ui/windows/UISetting.h"
-#include "game/ui/windows/WindowLayout.h"
+#include "game/ui/UiLayout.h"
 
 using engine::Color;
 using engine::RectTransform;
 using engine::Vector2;
-namespace layout = window_layout;
+namespace layout = ui_layout;
 
 namespace {
 
