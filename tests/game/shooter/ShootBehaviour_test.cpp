@@ -348,6 +348,13 @@ TEST_F(ShootTest, InKillCameraModeALethalHitBecomesABulletAndAPlainHitStaysAHit)
             EXPECT_EQ(bullets[0]->_enemy.get(), view->BodyDamageObservable());
         }
     }
+    // Each bullet lands its shot a second of real time later, through the same hit box.
+    body.hits.clear();
+    Frames(60, kStep);
+    ASSERT_EQ(body.hits.size(), 2u);
+    for (const DamageContext& hit : body.hits) EXPECT_FLOAT_EQ(hit.Damage, ShootBehaviour::kKillShotDamage);
+    ASSERT_EQ(bullets.size(), 1u);
+    EXPECT_FALSE(bullets[0]) << "and is gone";
     sniperMod->Notify(false);
     view->HealthInfo()->Health = 5.0f;
     body.hits.clear();
