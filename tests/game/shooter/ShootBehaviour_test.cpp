@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/anim/Animator.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "game/gameplay/HealthInfo.h"
 #include "game/gameplay/UnitView.h"
 #include "game/shooter/SniperBullet.h"
+#include "game/shooter/SniperCameraController.h"
 #include "game/units/Helmet.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShootingScene.h"
@@ -361,6 +363,40 @@ TEST_F(ShootTest, InKillCameraModeALethalHitBecomesABulletAndAPlainHitStaysAHit)
     ShootOnce();
     EXPECT_EQ(body.hits.size(), 1u);
     handle->Dispose();
+}
+
+TEST_F(ShootTest, AKillCameraShotRunsInSlowMotionUntilItsHitLandsThenNormalSpeedReturns) {
+    auto holder = &GameObject::Create("Bullets").transform();
+    auto fired = std::make_shared<ShootBehaviour::BulletEvent>();
+    auto destroyed = std::make_shared<ShootBehaviour::BulletEvent>();
+    auto sniperMod = std::make_shared<ReactiveEvent<bool>>();
+    auto headShots = std::make_shared<engine::ReactiveProperty<float>>(0.0f);
+    scene_->shoot->InitSniperMod(fired, destroyed, holder, sniperMod, headShots);
+    auto& controller = scene_->camera->gameObject().AddComponent<SniperCameraController>();
+    auto& bulletCam = GameObject::Create("BulletCam").AddComponent<engine::VirtualCamera>();
+    controller.Init(fired, destroyed, nullptr);
+    controller.InitCameras(nullptr, &bulletCam);
+
+    GameObject& enemy = scene_->Spawn(kEnemy, kHeadOnCrosshair + Vector3{0, 0.6f, 0});
+    auto* view = enemy.GetComponent<EnemyUnitView>();
+    HitLog body(view->BodyDamageObservable());
+    scene_->Arm("Gun_AK47", ShootingScene::Stats(20, 10, 30));
+    AimByHand();
+    sniperMod->Notify(true);
+    view->HealthInfo()->Health = 5.0f;
+    ShootOnce();
+    EXPECT_FLOAT_EQ(Engine().time().timeScale(), 0.1f);
+    int frames = 0;
+    while (body.hits.empty() && frames < 100) {
+        EXPECT_FLOAT_EQ(Engine().time().timeScale(), 0.1f) << "frame " << frames;
+        Frames(1, kStep);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 50, 1);
+    ASSERT_EQ(body.hits.size(), 1u);
+    EXPECT_FLOAT_EQ(body.hits[0].Damage, ShootBehaviour::kKillShotDamage);
+    EXPECT_FLOAT_EQ(Engine().time().timeScale(), 1.0f);
+    EXPECT_FLOAT_EQ(Engine().time().fixedDeltaTime(), 0.02f);
 }
 
 TEST_F(ShootTest, TheShotStartsAtTheGunsMuzzleHeldInThePlayersGunHolder) {
