@@ -17,7 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "game/gameplay/UnitView.h"
 #include "game/player/AimTargetForAnimation.h"
-#include "game/player/GrenadeSkill.h"
+#include "game/units/GrenadeSkill.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLookPm.h"
 #include "game/player/PlayerPm.h"
