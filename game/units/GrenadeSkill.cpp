@@ -24,12 +24,13 @@ void GrenadeSkill::Init(std::shared_ptr<ReactiveEvent<bool>> onGrenade,
 
 void GrenadeSkill::PreThrowGrenade(bool value) {
     if (value && !_isActive) {
-        if (_onCanGrenadeInput) _onCanGrenadeInput->Notify(false);
-        if (_onCanFire) _onCanFire->Notify(false);
+        // Checked before the input is refused, so a broken template cannot lock the input.
         if (!_grenadePrefab.build) {
             engine::Log::Error("GrenadeSkill: no grenade template to take into the hand");
             return;
         }
+        if (_onCanGrenadeInput) _onCanGrenadeInput->Notify(false);
+        if (_onCanFire) _onCanFire->Notify(false);
         _isActive = true;
         engine::Transform* hand = _rightHand.get();
         engine::GameObject& go =

@@ -196,3 +196,17 @@ TEST_F(GrenadeSkillTest, ADestroyedSkillNoLongerListens) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GrenadeSkillTest, WithoutAGrenadeTemplateAPressSaysSoAndLeavesTheInputAlone) {
+    skill_->_grenadePrefab = engine::Prefab{};
+    onGrenade_->Notify(true);
+    EXPECT_EQ(log_.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(Take(), std::vector<std::string>{});
+    EXPECT_FALSE(skill_->isActive());
+    onGrenade_->Notify(false);
+    EXPECT_EQ(count_->Value(), 1);
+}
+
+}  // namespace
