@@ -14,8 +14,8 @@
 #include "game/core/GameLayers.h"
 #include "game/gameplay/UnitView.h"
 #include "game/player/AimTargetForAnimation.h"
-#include "game/player/GrenadeSkill.h"
 #include "game/player/PlayerController.h"
+#include "game/scenes/ExplosivePrefabs.h"
 #include "game/scenes/PrefabParts.h"
 #include "game/scenes/UnitViewPrefabs.h"
 #include "game/shooter/AimBehaviour.h"
@@ -26,6 +26,7 @@
 #include "game/shooter/ShootBehaviour.h"
 #include "game/shooter/SniperBullet.h"
 #include "game/shooter/WeaponRig.h"
+#include "game/units/GrenadeSkill.h"
 
 namespace {
 
@@ -139,6 +140,10 @@ void BuildPlayer(GameObject& root) {
     root.AddComponent<WeaponRig>();
     RigController& rigs = BuildRigs(root, view->Animator(), layer);
     auto& grenade = root.AddComponent<GrenadeSkill>();
+    grenade._grenadePrefab = explosive_prefabs::MakeGrenadePrefab();
+    grenade._animator = view->Animator();
+    grenade._rightHand = &Child(root, "RightHand", {0.25f, 1.4f, 0.3f}, layer).transform();
+    grenade.target = &aimTarget.transform();
 
     // The index the level managers and the player model read.
     auto& controller = root.AddComponent<PlayerController>();
@@ -194,6 +199,13 @@ std::shared_ptr<const engine::AnimatorController> player_prefabs::PlayerAnimator
             .Layer("Aim", 0.0f)
             .Layer("Cover", 0.0f)
             .Layer("Grenade", 0.0f)
+            .State("Empty", 1.0f, true)
+            .Transition("Throw")
+            .WhenBool("Grenade", true)
+            .State("Throw", kThrowLength)
+            .Event(kThrowReleaseTime, "ThrowGrenade")
+            .Transition("Empty")
+            .WhenBool("Grenade", false)
             .Layer("Reload", 0.0f)
             .Build();
     return controller;

@@ -23,6 +23,9 @@ inline constexpr const char* kSniperBullet = "SniperBullet";
 inline constexpr float kReloadRifleLength = 2.0f;
 inline constexpr float kReloadShotgunLength = 2.5f;
 inline constexpr float kReloadPistolLength = 1.5f;
+// The grenade throw: the grenade leaves the hand part way through.
+inline constexpr float kThrowLength = 1.0f;
+inline constexpr float kThrowReleaseTime = 0.4f;
 
 // The player's animator: every parameter the player's components read or write; layer 5 is the
 // reload layer.

@@ -17,7 +17,7 @@
 #include "engine/physics/Collider.h"
 #include "game/gameplay/UnitView.h"
 #include "game/player/AimTargetForAnimation.h"
-#include "game/player/GrenadeSkill.h"
+#include "game/player/Medkit.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerLookPm.h"
 #include "game/player/PlayerPm.h"
@@ -26,6 +26,8 @@
 #include "game/shooter/BasicBehaviour.h"
 #include "game/shooter/InteractiveWeapon.h"
 #include "game/shooter/RigController.h"
+#include "game/units/GrenadeProjectile.h"
+#include "game/units/GrenadeSkill.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShootingScene.h"
 
@@ -471,6 +473,45 @@ TEST_F(PlayerPmTest, DamageAtAWaypointIsScaledByTheCoverPercentOnlyWhileFireIsNo
     }
 }
 
+// Medkit -----------------------------------------------------------------------------------------
+
+// The medkit's fixed heal goes through the hit box, so the difficulty's coefficient scales it, and
+// the model caps it at the maximum; with none left nothing happens.
+TEST_F(PlayerPmTest, AMedkitHealsThroughTheHitBoxScalingUpToTheMaximumWhileOneIsLeft) {
+    struct Case {
+        const char* name;
+        float coef;
+        float damage;  // taken first, at coefficient 1
+        int count;
+        float health;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {"capped at the maximum", 1.0f, 40, 1, 100, 0},
+        {"half the heal at coefficient 0.5", 0.5f, 70, 2, 80, 1},
+        {"none left", 1.0f, 40, 0, 60, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Build(TwoPointPath());
+        ArriveAtFirstPoint();
+        scene_->onTouch->Notify(true);
+        Hit(c.damage);
+        ASSERT_FLOAT_EQ(Health(), kHealth - c.damage);
+        view_->PlayerDamageObservable()->SetIncomingDamageCoef(c.coef);
+        auto useHeal = std::make_shared<ReactiveEvent<>>();
+        auto count = std::make_shared<engine::IntReactiveProperty>(c.count);
+        auto medkit = std::make_shared<Medkit>(view_->PlayerDamageObservable(), 50.0f, useHeal, count);
+        useHeal->Notify();
+        EXPECT_FLOAT_EQ(Health(), c.health);
+        EXPECT_EQ(count->Value(), c.countAfter);
+        medkit->Dispose();
+        useHeal->Notify();  // a disposed medkit no longer listens
+        EXPECT_EQ(count->Value(), c.countAfter);
+        view_->PlayerDamageObservable()->SetIncomingDamageCoef(1.0f);
+    }
+}
+
 TEST_F(PlayerPmTest, WhileRunningHitsAreIgnoredButHealsApplyUpToTheMaximum) {
     model_->StartMoveUpdate();
     Step(4);
@@ -642,6 +683,32 @@ TEST_F(PlayerPmTest, AThrowTurnAtASlidePointSlidesOutTurnsOnceAndComesBackAfterT
     const float yaw = model.localEulerAngles().y;
     EXPECT_TRUE(yaw < 0.5f || yaw > 359.5f) << yaw;
     EXPECT_LE(Vector3::Distance(Position(), kSlideHide), 0.3f);
+}
+
+// The template's grenade skill listens after the model. With two grenades, a tap's release and its
+// button timeout (two falses) make one turn, spend one grenade, and the throw animation launches it
+// once; the second grenade stays counted.
+TEST_F(PlayerPmTest, ATapWithTwoGrenadesTurnsOnceAndThrowsOneGrenadeFromTheTemplate) {
+    grenades_->SetValue(2);
+    ArriveAtFirstPoint();
+    GrenadeSkill& skill = *scene_->player->GetComponent<PlayerController>()->grenadeSkill;
+    skill.Init(grenade_, canGrenade_, canInput_, grenades_);
+    grenade_->Notify(true);
+    ASSERT_NE(skill.grenadeProjectile.get(), nullptr);
+    engine::Ref<GrenadeProjectile> grenade(skill.grenadeProjectile.get());
+    Step(3);
+    grenade_->Notify(false);
+    EXPECT_TRUE(model_->isGrenade());
+    EXPECT_EQ(grenades_->Value(), 1);
+    Step(kSecond / 10);
+    grenade_->Notify(false);  // the button's timeout
+    EXPECT_EQ(grenades_->Value(), 1);
+    StepUntil([&] { return grenade.exists() && grenade->isThrown(); });
+    EXPECT_EQ(grenade->transform().parent(), nullptr);
+    StepUntil([&] { return !grenade.exists() || grenade->isExploded(); });
+    EXPECT_EQ(skill.grenadeProjectile.get(), grenade.get());
+    EXPECT_EQ(grenades_->Value(), 1);
+    EXPECT_FALSE(view_->Animator()->GetBool(GrenadeSkill::GRENADE_KEY));
 }
 
 // The desktop input floods fire-released every frame; at a low-cover point each one restarts the
