@@ -11,16 +11,20 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/PrefabRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/di/Container.h"
 #include "engine/log/Log.h"
 #include "engine/sdk/PlatformServices.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/analytics/EventsSender.h"
 #include "game/core/ReactiveExtensions.h"
 #include "game/gameplay/DamageObservable.h"
 #include "game/gameplay/UnitView.h"
+#include "game/enums/ItemIds.h"
 #include "game/level/InteractiveObjectsSpawner.h"
 #include "game/level/LevelView.h"
 #include "game/player/AimTargetForAnimation.h"
@@ -31,7 +35,8 @@
 #include "game/pool/ObjectPoolSystem.h"
 #include "game/pool/ParticlePoolSystem.h"
 #include "game/presets/CompanyLevelCollection.h"
-#include "game/presets/LevelClamp.h"
+#include "game/presets/FarmCollection.h"
+#include "game/presets/RewardCollection.h"
 #include "game/presets/ParticleCollection.h"
 #include "game/presets/StrategyPresetCollection.h"
 #include "game/presets/TemplateNames.h"
@@ -59,8 +64,10 @@
 #include "game/ui/plates/TutorProgressView.h"
 #include "game/ui/shop/UpgradeWeaponWindow.h"
 #include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/SettingsWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "game/units/Commander.h"
 #include "game/units/GrenadeSkill.h"
 #include "game/units/PointBarController.h"
 #include "game/units/UnitFabric.h"
@@ -79,11 +86,9 @@ std::shared_ptr<T> MakeSignal() {
     return std::make_shared<T>();
 }
 
-engine::DisposablePtr Hold(engine::DisposablePtr d) { return d; }
-
 }  // namespace
 
-LevelManager::LevelManager(Ctx ctx) : BaseLevelManager(ctx), _ctx(std::move(ctx)) {
+LevelManager::LevelManager(Ctx ctx) : BaseLevelManager(std::move(ctx)) {
     _onFire = MakeSignal<ReactiveEvent<bool>>();
     _onCanFire = MakeSignal<ReactiveEvent<bool>>();
     _onCanInputGrenade = MakeSignal<ReactiveEvent<bool>>();
@@ -98,14 +103,9 @@ LevelManager::LevelManager(Ctx ctx) : BaseLevelManager(ctx), _ctx(std::move(ctx)
     _enemys = std::make_shared<std::vector<engine::Ref<engine::Transform>>>();
 }
 
-void LevelManager::Inject(engine::di::Container& container) {
-    BaseLevelManager::Inject(container);
-    _prefabs = container.TryResolve<engine::PrefabRegistry>();
-}
-
 bool LevelManager::IsCurrentWaypointNoEnemy() const {
-    if (_stepIndex < 0 || _stepIndex >= static_cast<int>(_level.waypoints.size())) return false;
-    return _level.waypoints[_stepIndex].noEnemy;
+    const BaseWaypoint* waypoint = CurrentWaypoint();
+    return waypoint && waypoint->noEnemy;
 }
 
 bool LevelManager::IsLevelPlaying() const { return !isDisposed() && !_resultReached; }
@@ -171,7 +171,7 @@ void LevelManager::Init() {
         once->Set(_events.onWindowHidden->SubscribeWithSkip([this, weakOnce](const engine::Ref<BaseWindow>& window) {
             if (!window || !dynamic_cast<StartShoutoutWindow*>(window.get())) return;
             if (auto o = weakOnce.lock()) o->Dispose();
-            if (playerViewInstance) SetupEquippedWeaponFirstTime(playerViewInstance.get());
+            ArmPlayer();
         }));
     }
     // 11.
@@ -192,19 +192,18 @@ void LevelManager::Init() {
 }
 
 void LevelManager::RegisterConsoleCommands() {
-    auto& console = engine::Engine::Current().console();
-    AddDispose(console.Register("WinLevel", "Win level", [this] { WinLevel(); }));
-    AddDispose(console.Register("Next", "Go to the next waypoint", [this] { GoNextPoint(); }));
-    AddDispose(console.Register("SwitchAI", "Disables intelligence of units", [this] {
+    RegisterConsoleCommand("WinLevel", "Win level", [this] { WinLevel(); });
+    RegisterConsoleCommand("Next", "Go to the next waypoint", [this] { GoNextPoint(); });
+    RegisterConsoleCommand("SwitchAI", "Disables intelligence of units", [this] {
         _isActiveAI = !_isActiveAI;
         _toggleAI->Notify(_isActiveAI);
-    }));
+    });
 }
 
 void LevelManager::StartAfterLoad(BaseLevelHolder level) {
     if (isDisposed()) return;
-    auto self = std::static_pointer_cast<LevelManager>(shared_from_this());
-    StartRoutine(self, lifetimeToken());
+    _level = std::move(level);
+    StartRoutine(std::static_pointer_cast<LevelManager>(shared_from_this()), lifetimeToken());
 }
 
 engine::Task<> LevelManager::StartRoutine(std::shared_ptr<LevelManager> keep, engine::CancellationToken token) {
@@ -273,7 +272,7 @@ engine::Task<> LevelManager::StartRoutine(std::shared_ptr<LevelManager> keep, en
     auto particles = std::make_shared<ParticlePoolSystem>(_levelObjectsParent.get());
     if (_particleCollection && _prefabs) {
         auto entry = [&](ParticleCollection::ParticleType type, int prewarm) {
-            const engine::Prefab* prefab = _prefabs->Find(_particleCollection->GetParticle(type));
+            const engine::Prefab* prefab = _prefabs->Find(_particleCollection->GetParticlePrefab(type));
             particles->AddEntry(type, prefab, prewarm, 10, 50);
         };
         entry(ParticleCollection::ParticleType::DamageEffect, 5);
@@ -297,13 +296,12 @@ void LevelManager::ResetItemCounts() {
 
 void LevelManager::ArmPlayer() {
     ++_armings;
-    if (playerViewInstance) SetupEquippedWeaponFirstTime(playerViewInstance.get());
+    if (playerViewInstance) SetupEquippedWeaponFirstTime(playerViewInstance);
 }
 
 void LevelManager::LoadEnvironment() {
-    const int index = _events.companyLevel->Value() - 1;
     std::string name;
-    if (_companyLevelCollection) name = _companyLevelCollection->GetEnvironmentLevel(ClampCampaignIndex(*_companyLevelCollection, index));
+    if (_companyLevelCollection) name = _companyLevelCollection->GetEnvironmentLevel(CampaignEntryIndex());
     if (name.empty()) name = "Environment";
     // The environments' templates come with the bootstrap; until one is registered an empty holder of
     // the same name stands in, so a restart still finds exactly one environment.
@@ -366,7 +364,7 @@ void LevelManager::LoadPlayer() {
             engine::Ref<ButtonTrigger> ref = grenade;
             _levelDisposables.Add(_onCanInputGrenade->SubscribeWithSkip([ref](const bool& v) {
                 if (!ref) return;
-                if (auto* button = ref->gameObject().GetComponent<engine::Selectable>()) button->SetInteractable(v);
+                if (auto* button = ref->gameObject().GetComponent<engine::Selectable>()) button->interactable = v;
             }));
         }
     }
@@ -494,7 +492,9 @@ void LevelManager::LoadPlayer() {
 void LevelManager::LoadWave() {
     // 1.
     if (_level.withoutEnemy || IsCurrentWaypointNoEnemy()) return;
-    const BaseWave& wave = CurrentWave();
+    const BaseWave* current = CurrentWave();
+    if (!current) return;
+    const BaseWave& wave = *current;
     // 2.
     UnitFabric::Ctx ctx;
     std::vector<int> types;
@@ -555,7 +555,7 @@ void LevelManager::LoadWave() {
 void LevelManager::Reload() {
     // 1.
     BaseLevelManager::Reload();
-    _firstShot = true;
+    _firstShot = true;  // the first shot of the new attempt triggers the enemies again
     _resultReached = false;
     _levelStarted = false;
     // 2.
@@ -583,47 +583,34 @@ void LevelManager::Reload() {
 
 void LevelManager::WinLevel() {
     if (_resultReached) return;  // one result per attempt
-    _resultReached = true;
-    const int level = _events.companyLevel->Value();
-    const int index = _companyLevelCollection ? ClampCampaignIndex(*_companyLevelCollection, level - 1) : 0;
+    MarkResultReached();
+    const int level = CompanyLevel();
     // 1.
-    if (_guiView) {
-        if (_guiView->gameplayCanvas) _guiView->gameplayCanvas->SetActive(false);
-        if (_guiView->uiCanvas) _guiView->uiCanvas->SetActive(false);
-    }
+    HideGameplayCanvases();
     // 2.
-    _levelRewards = _companyLevelCollection ? _companyLevelCollection->GetItemRewards(index) : std::vector<ItemCount>{};
-    int softId = ItemIds::SoftCurrency;
-    for (const ItemCount& item : _levelRewards)
-        if (item.ItemId == ItemIds::SoftCurrency) {
-            _levelReward = item.Count;
-            softId = item.ItemId;
-        }
-    // 3.
+    _levelRewards = _companyLevelCollection ? _companyLevelCollection->GetItemRewards(CampaignEntryIndex())
+                                            : std::vector<ItemCount>{};
+    const SoftCurrencyEntry soft = FindSoftCurrency(_levelRewards);
+    if (soft.found) _levelReward = soft.count;
+    const ItemCount softReward(ItemIds::SoftCurrency, _levelReward);
+    // 3. and 4.
     std::vector<ItemCount> rewards;
-    auto win = _windowStack ? _windowStack->GetWindow<WinWindow>() : engine::Ref<WinWindow>{};
-    // 4.
-    if (level > kSoftOnlyLevel && _rewardCollection) {
-        const auto& pattern = _rewardCollection->GetItemRewards(_events.rewardIndex->Value());
-        if (_userData)
-            for (const ItemCount& item : pattern) _userData->AddUserAmount(item.ItemId, item.Count);
-        rewards = pattern;
-        rewards.push_back(ItemCount{softId, _levelReward});
-        const int farms = _farmCollection ? static_cast<int>(_farmCollection->levels.size()) : 0;
-        const int farm = _events.farmIndex->Value();
-        _events.farmIndex->SetValue(farm >= farms - 1 ? 0 : farm + 1);
-        if (win) win->ShowReward(rewards);
-        const int reward = _events.rewardIndex->Value();
-        _events.rewardIndex->SetValue(reward >= 7 ? 0 : reward + 1);
+    if (level > kSoftOnlyRewardLevel && _rewardCollection) {
+        rewards = _rewardCollection->GetItemRewards(_events.rewardIndex->Value());
+        PayItems(rewards);
+        rewards.push_back(softReward);
+        const int farms = _farmCollection ? _farmCollection->Count() : 0;
+        _events.farmIndex->SetValue(NextCyclic(_events.farmIndex->Value(), farms - 1));
+        ShowWinReward(rewards);
+        _events.rewardIndex->SetValue(NextCyclic(_events.rewardIndex->Value(), kLastRewardPattern));
     } else {
-        rewards.push_back(ItemCount{softId, _levelReward});
-        if (win) win->ShowReward(rewards);
+        rewards.push_back(softReward);
+        ShowWinReward(rewards);
     }
     // 5.
-    _events.softCurrency->SetValue(_events.softCurrency->Value() + _levelReward);
+    AddSoftCurrency(_levelReward);
     // 6.
-    _onReadyShoot->Notify(false);
-    _onCanInput->Notify(false);
+    StopPlayerInput();
     _events.showWin->Notify();
     UnlockCursor();
     // 7.
@@ -634,8 +621,8 @@ void LevelManager::WinLevel() {
     if (_events.counterAfterBuyWeapon->Value() > 0)
         _events.counterAfterBuyWeapon->SetValue(_events.counterAfterBuyWeapon->Value() - 1);
     // 10.
-    if (_tutorialManager)
-        if (auto first = _tutorialManager->GetTutorial<FirstStartTutorial>(); first && level + 1 >= 7) first->Complete();
+    if (_tutorialManager && level + 1 >= kFirstStartTutorialEnd)
+        if (auto first = _tutorialManager->GetTutorial<FirstStartTutorial>()) first->Complete();
     // 11.
     ShowDebug(false);
     UnloadLevel();
@@ -644,35 +631,22 @@ void LevelManager::WinLevel() {
 
 void LevelManager::LoseLevel() {
     if (_resultReached) return;  // one result per attempt
-    _resultReached = true;
-    const int level = _events.companyLevel->Value();
-    const int index = _companyLevelCollection ? ClampCampaignIndex(*_companyLevelCollection, level - 1) : 0;
+    MarkResultReached();
     // 1.
-    if (_guiView) {
-        if (_guiView->gameplayCanvas) _guiView->gameplayCanvas->SetActive(false);
-        if (_guiView->uiCanvas) _guiView->uiCanvas->SetActive(false);
-    }
+    HideGameplayCanvases();
     // 2.
-    _levelRewards = _companyLevelCollection ? _companyLevelCollection->GetItemRewards(index) : std::vector<ItemCount>{};
-    std::size_t position = 0;
-    for (std::size_t i = 0; i < _levelRewards.size(); ++i)
-        if (_levelRewards[i].ItemId == ItemIds::SoftCurrency) {
-            _levelReward = _levelRewards[i].Count / 4;
-            position = i;
-        }
+    _levelRewards = _companyLevelCollection ? _companyLevelCollection->GetItemRewards(CampaignEntryIndex())
+                                            : std::vector<ItemCount>{};
+    const SoftCurrencyEntry soft = FindSoftCurrency(_levelRewards);
+    if (soft.found) _levelReward = soft.count / 4;
     // 3.
-    if (_windowStack && !_levelRewards.empty())
-        if (auto lose = _windowStack->GetWindow<LoseWindow>()) {
-            std::vector<ItemCount> shown{_levelRewards[position]};
-            lose->ShowReward(shown);
-        }
+    if (!_levelRewards.empty()) ShowLoseReward({_levelRewards[soft.position]});
     // 4.
     EndLevelEvent(EventsSender::kResultLose);
     // 5.
-    _events.softCurrency->SetValue(_events.softCurrency->Value() + _levelReward);
+    AddSoftCurrency(_levelReward);
     // 6.
-    _onReadyShoot->Notify(false);
-    _onCanInput->Notify(false);
+    StopPlayerInput();
     UnlockCursor();
     ShowDebug(false);
     UnloadLevel();

@@ -32,10 +32,14 @@ public:
     static constexpr int kItemTutorialLevel = 4;
     static constexpr int kArrivalsBeforeMedKitTutorial = 13;
     static constexpr float kHealAmount = 50.0f;
+    // Up to this level a win pays the soft currency alone; past it also a reward pattern.
+    static constexpr int kSoftOnlyRewardLevel = 6;
+    static constexpr int kLastRewardPattern = 7;  // the campaign cycles through patterns 0 .. 7
+    // A win that reaches this level completes the first-start walkthrough.
+    static constexpr int kFirstStartTutorialEnd = 7;
 
     explicit LevelManager(Ctx ctx);
 
-    void Inject(engine::di::Container& container) override;
     void Init() override;
     // The load callback: starts the start routine and returns.
     void StartAfterLoad(BaseLevelHolder level);
@@ -51,8 +55,7 @@ public:
     // Read by tests, the autoplayer and debug views.
     const Signal<bool>& onFire() const { return _onFire; }
     const Signal<bool>& onAimGrenade() const { return _onAimGrenade; }
-    const Signal<> & onGoNextPoint() const { return _onGoNextPoint; }
-    engine::Transform* levelObjectsParent() const { return _levelObjectsParent.get(); }
+    const Signal<>& onGoNextPoint() const { return _onGoNextPoint; }
     engine::GameObject* environmentInstance() const { return _environment.get(); }
     const std::shared_ptr<InteractiveObjectsSpawner>& interactiveObjectsSpawner() const { return _spawner; }
     // How many times the start routine has shown the start window and how far it got.
@@ -76,7 +79,6 @@ private:
     void ResetItemCounts();
     bool IsLevelPlaying() const;
 
-    Ctx _ctx;
     Signal<bool> _onFire;
     Signal<bool> _onCanFire;
     Signal<bool> _onCanInputGrenade;
@@ -92,11 +94,9 @@ private:
     engine::DisposablePtr _inputTurorDisposable;
     std::shared_ptr<InputTutorial> inputTutor;
 
-    std::shared_ptr<const engine::PrefabRegistry> _prefabs;
     engine::Ref<engine::GameObject> _environment;
     std::shared_ptr<InteractiveObjectsSpawner> _spawner;
     bool _itemTutorialsStarted = false;
-    bool _resultReached = false;
     int _startRoutineRuns = 0;
     bool _waitingForStartWindow = false;
     bool _levelStarted = false;
