@@ -88,6 +88,12 @@ struct TutorialPreset;
 // walk goes on.
 class DisposalList {
 public:
+    DisposalList() = default;
+    // Entries still held are disposed: they call back into their owner.
+    ~DisposalList();
+    DisposalList(const DisposalList&) = delete;
+    DisposalList& operator=(const DisposalList&) = delete;
+
     // None is ignored.
     void Add(engine::DisposablePtr disposable);
     void DisposeAll();
