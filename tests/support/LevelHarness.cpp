@@ -177,9 +177,16 @@ void LevelHarness::Bindings() {
 }
 
 bool LevelHarness::LoadCampaignLevel(int level, int maxFrames) {
+    // A level scene loaded over a level scene: the manager to wait for is the new scene's.
+    std::weak_ptr<LevelManager> before = ManagerPtr();
     events.companyLevel->SetValue(level);
     sceneLoader->LoadGameplay(true);
-    return StepUntil([this] { return Manager() != nullptr; }, maxFrames);
+    return StepUntil(
+        [&] {
+            auto now = ManagerPtr();
+            return now && now != before.lock();
+        },
+        maxFrames);
 }
 
 void LevelHarness::Frames(int n) {

@@ -4,6 +4,10 @@
 // window where a player presses it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +30,39 @@
 
 namespace level_play {
 
+// A data folder of the test's own: the shipped presets (and the rest of the shipped folder), with
+// level files written or removed by the test. Removed with everything in it when the test ends.
+struct ScratchData {
+    ScratchData() {
+        static int counter = 0;
+        path = std::filesystem::temp_directory_path() /
+               ("shooter-data-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        std::filesystem::remove_all(path);
+        std::filesystem::copy(LevelHarness::ShippedDataDir(), path, std::filesystem::copy_options::recursive);
+    }
+    ~ScratchData() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    ScratchData(const ScratchData&) = delete;
+    ScratchData& operator=(const ScratchData&) = delete;
+
+    std::filesystem::path Level(int n) const { return path / "levels" / ("level" + std::to_string(n) + ".json"); }
+    nlohmann::json ReadLevel(int n) const {
+        std::ifstream in(Level(n));
+        return nlohmann::json::parse(in);
+    }
+    void WriteLevel(int n, const std::string& text) const { std::ofstream(Level(n), std::ios::binary) << text; }
+    void WriteLevel(int n, const nlohmann::json& level) const { WriteLevel(n, level.dump()); }
+    void RemoveLevel(int n) const { std::filesystem::remove(Level(n)); }
+
+    std::filesystem::path path;
+};
+
 class LevelPlayTest : public ::testing::Test {
 protected:
+    LevelPlayTest() = default;
+    explicit LevelPlayTest(const ScratchData& data) : h(LevelHarness::Options{data.path, 1}) {}
     ~LevelPlayTest() override {
         for (auto& d : subs_)
             if (d) d->Dispose();
@@ -58,7 +93,8 @@ protected:
 
     void CloseStartWindow() {
         auto start = h.guiManager->GetWindow<StartShoutoutWindow>();
-        ASSERT_TRUE(start && start->IsShown());
+        ASSERT_TRUE(start);
+        ASSERT_TRUE(h.StepUntil([&] { return start->IsShown(); }, 60)) << "a window before it may still be hiding";
         h.Click(start->CloseBtn()->gameObject());
     }
 
