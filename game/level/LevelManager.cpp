@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <any>
 #include <utility>
 
 #include "engine/camera/Camera.h"
@@ -683,7 +684,9 @@ void LevelManager::TutorialHook(bool) {
     if (_events.companyLevel->Value() == kItemTutorialLevel && !_itemTutorialsStarted) {
         _itemTutorialsStarted = true;
         _medKitCount->SetValue(0);
-        if (auto grenade = _tutorialManager->GetTutorial<GrenadeTutorial>()) {
+        std::any finger;
+        if (_tutorialPreset) finger = _tutorialPreset->fingerPrefab;
+        if (auto grenade = _tutorialManager->GetTutorial<GrenadeTutorial>(finger)) {
             UnlockCursor();
             const bool mobile = engine::Engine::Current().device().isMobilePlatform;
             engine::Ref<BasicButton> button;
@@ -706,7 +709,9 @@ void LevelManager::TutorialHook(bool) {
             _medKitCount->SetValue(1);
             AddDispose(ReactiveExtensions::DelayedCall(kMedKitTutorialDelay, [this] {
                 if (isDisposed() || !_tutorialManager) return;
-                if (auto medKit = _tutorialManager->GetTutorial<MedKitTutorial>()) {
+                std::any finger;
+                if (_tutorialPreset) finger = _tutorialPreset->fingerPrefab;
+                if (auto medKit = _tutorialManager->GetTutorial<MedKitTutorial>(finger)) {
                     UnlockCursor();
                     engine::Ref<BasicButton> button;
                     if (_guiView && _guiView->medKitBtn) button = _guiView->medKitBtn->gameObject().GetComponent<BasicButton>();

@@ -210,6 +210,44 @@ TEST_F(ScratchLevelTest, LevelFiveArmsThePlayerAgainWhenTheFirstStartWindowClose
     }
 }
 
+// A restart after a loss at a waypoint whose enemies wait for the first shot: the first shot of the
+// new attempt triggers them again.
+TEST_F(ScratchLevelTest, TheFirstShotAfterARestartTriggersTheEnemiesAgain) {
+    nlohmann::json level = Data().ReadLevel(1);
+    level["waypoints"][0]["enemiesAttackFirst"] = false;
+    Data().WriteLevel(1, level);
+    ASSERT_TRUE(StartLevel(1));
+    LevelManager& m = *h.Manager();
+    auto fireAtTheWaypoint = [&] {
+        EXPECT_TRUE(h.StepUntil([&] { return AtCurrentWaypoint(m); }, 60 * 20));
+        h.Seconds(1.5);
+        const std::size_t before = triggers.size();
+        const double pressed = Now();
+        h.PressFire();
+        h.ReleaseFire();
+        EXPECT_TRUE(h.StepUntil([&] { return triggers.size() > before; }, 120)) << "the first shot triggers them";
+        if (triggers.size() > before) {
+            EXPECT_NEAR(triggers.back() - pressed, 1.0, 0.05);
+        }
+    };
+    fireAtTheWaypoint();
+    EXPECT_FALSE(m.firstShot());
+
+    h.Console("PlayerTakeDmg 100000");
+    ASSERT_TRUE(h.StepUntil([&] { return m.resultReached(); }, 120));
+    auto lose = h.guiManager->GetWindow<LoseWindow>();
+    ASSERT_TRUE(h.StepUntil([&] { return lose->IsShown(); }, 60));
+    h.Seconds(3);
+    h.Click(lose->_restartBtn->gameObject());
+    ASSERT_TRUE(h.StepUntil([&] { return m.waitingForStartWindow(); }, 120));
+    EXPECT_TRUE(m.firstShot());
+    arrivals.clear();
+    atPoint = false;
+    CloseStartWindow();
+    ASSERT_TRUE(h.StepUntil([&] { return m.levelStarted(); }, 30));
+    fireAtTheWaypoint();
+}
+
 // --- The debug-console commands ---
 
 TEST_F(LevelPlayTest, TheConsoleCommandsActOnTheLiveLevel) {
