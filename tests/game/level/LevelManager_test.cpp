@@ -30,6 +30,7 @@
 #include "game/units/PointBarController.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/units/BossHealthBar.h"
+#include "game/units/strategy/WaitStrategy.h"
 #include "tests/game/level/LevelPlay.h"
 
 namespace {
@@ -255,13 +256,24 @@ TEST_F(LevelPlayTest, TheConsoleCommandsActOnTheLiveLevel) {
     LevelManager& m = *h.Manager();
     ASSERT_TRUE(h.StepUntil([&] { return !triggers.empty() && !m.enemyUnits()->empty(); }, 60 * 20));
 
-    // SwitchAI: off, then on again.
-    std::vector<bool> ai;
-    auto sub = m.toggleAI()->SubscribeWithSkip([&](const bool& v) { ai.push_back(v); });
+    // SwitchAI: the units park on a wait, and the second use gives each its own behaviour back.
+    ASSERT_TRUE(h.StepUntil(
+        [&] {
+            for (const auto& unit : *m.enemyUnits())
+                if (!unit->currentStrategy()) return false;
+            return true;
+        },
+        60 * 10));
+    std::vector<UnitStrategyPtr> before;
+    for (const auto& unit : *m.enemyUnits()) before.push_back(unit->currentStrategy());
     h.Console("SwitchAI");
+    for (const auto& unit : *m.enemyUnits())
+        EXPECT_TRUE(std::dynamic_pointer_cast<WaitStrategy>(unit->currentStrategy())) << "parked";
+    h.Frames(10);
     h.Console("SwitchAI");
-    sub->Dispose();
-    EXPECT_EQ(ai, (std::vector<bool>{true, false}));
+    ASSERT_EQ(m.enemyUnits()->size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ((*m.enemyUnits())[i]->currentStrategy(), before[i]) << "unit " << i << " resumes";
 
     // Next: the living enemies die and the step moves on.
     h.Console("Next");
