@@ -606,6 +606,15 @@ BaseLevelManager::SoftCurrencyEntry BaseLevelManager::FindSoftCurrency(const std
     return entry;
 }
 
+BaseLevelManager::SoftCurrencyEntry BaseLevelManager::TakeCampaignReward(bool win) {
+    if (!_companyLevelCollection)
+        throw std::logic_error("BaseLevelManager: the level's reward needs the campaign collection");
+    _levelRewards = _companyLevelCollection->GetItemRewards(CampaignEntryIndex());
+    const SoftCurrencyEntry entry = FindSoftCurrency(_levelRewards);
+    _levelReward = win ? entry.count : entry.count / 4;
+    return entry;
+}
+
 int BaseLevelManager::NextCyclic(int index, int last) { return index >= last ? 0 : index + 1; }
 
 int BaseLevelManager::CompanyLevel() const { return _events.companyLevel ? _events.companyLevel->Value() : 1; }

@@ -154,7 +154,12 @@ public:
     using BaseLevelManager::FindSoftCurrency;
     using BaseLevelManager::SoftCurrencyEntry;
     using BaseLevelManager::NextCyclic;
-    void SetReward(int reward) { _levelReward = reward; }
+    // The campaign's payment of a result, in the base's terms.
+    SoftCurrencyEntry PayResult(bool win) {
+        const SoftCurrencyEntry entry = TakeCampaignReward(win);
+        AddSoftCurrency(_levelReward);
+        return entry;
+    }
 };
 
 UnitStrategy Hold() { return unit_test::Row(StrategyType::Shoot, 100.0f); }
@@ -461,7 +466,7 @@ TEST_F(LevelManagerTest, LaterWavesLoadAFifthOfASecondAfterTheClearAndEngageASec
     }
 }
 
-TEST_F(LevelManagerTest, AWaypointThatWaitsIsTriggeredOnlyBySecondFirstPressOfFire) {
+TEST_F(LevelManagerTest, AWaypointThatWaitsIsTriggeredOnlyByTheFirstPressOfFire) {
     BaseLevelHolder level;
     level.waypoints = {level_test::Step(5, {level_test::Id(UniqueTypeUnit::TerroristAK47)})};
     level.waypoints[0].enemiesAttackFirst = false;
@@ -579,15 +584,29 @@ TEST_F(DifficultyTest, AMissingGradeThrowsWithAMessageAndAPastTheEndLevelUsesThe
 TEST_F(LevelFileTest, AnAdPaysTheRewardOfTheResultOnceMore) {
     struct Case {
         const char* name;
-        int reward;
+        bool win;
+        int soft;  // the campaign entry's soft-currency count
+        int paid;  // by the result, and again by the ad
     };
-    for (const Case& c : {Case{"after a win of 10", 10}, Case{"after a loss of 10", 10 / 4}}) {
+    const Case cases[] = {
+        {"win of 10", true, 10, 10},
+        {"loss of 10", false, 10, 2},
+        {"loss of 3", false, 3, 0},
+        {"loss of 7", false, 7, 1},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        company_->levels[2].rewardItems = {{ItemIds::SoftCurrency, 1}, {ItemIds::HardCurrency, 5},
+                                           {ItemIds::SoftCurrency, c.soft}};
         auto& manager = Make();
         events_.softCurrency->SetValue(100);
-        manager.SetReward(c.reward);
+        const auto entry = manager.PayResult(c.win);
+        EXPECT_EQ(entry.count, c.soft) << "the last soft-currency entry";
+        EXPECT_EQ(entry.position, 2);
+        EXPECT_EQ(events_.softCurrency->Value(), 100 + c.paid);
         manager.AdReward();
-        EXPECT_EQ(events_.softCurrency->Value(), 100 + c.reward);
+        EXPECT_EQ(events_.softCurrency->Value(), 100 + 2 * c.paid);
+        EXPECT_EQ(manager.levelRewards().size(), 3u);
         manager.Dispose();
     }
 }
@@ -688,7 +707,12 @@ TEST_F(LevelManagerTest, ADisposedManagerLeavesNoSpawnerCommanderTimerOrCommandB
     ASSERT_FALSE(manager_->waveDisposables().empty());
     ASSERT_FALSE(manager_->stepDisposables().empty());
     std::weak_ptr<Commander> commander = manager_->commander();
+    std::weak_ptr<UnitFabric> spawner;
+    for (const auto& entry : manager_->waveDisposables().items())
+        if (auto fabric = std::dynamic_pointer_cast<UnitFabric>(entry)) spawner = fabric;
+    ASSERT_FALSE(spawner.expired());
     manager_->Dispose();
+    EXPECT_TRUE(spawner.expired() || spawner.lock()->isDisposed());
     EXPECT_TRUE(manager_->waveDisposables().empty());
     EXPECT_TRUE(manager_->stepDisposables().empty());
     EXPECT_TRUE(manager_->levelDisposables().empty());
