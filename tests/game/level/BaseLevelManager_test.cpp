@@ -554,6 +554,21 @@ TEST_F(DifficultyTest, TheCeilingOfThePowerIsTakenBeforeTheSubtraction) {
     EXPECT_EQ(manager.deltaPower(), 1);
 }
 
+TEST_F(DifficultyTest, AWeaponWithoutAPowerScoreCountsAsNoPowerAndSaysSo) {
+    auto& manager = Make();
+    const int id = save_->EquippedWeaponId(TypeLevel::Shootout);
+    for (auto& upgrade : weapons_->GetPresetWithId(id)->weaponUpgradesPresets)
+        if (upgrade->typeUpgrade == UpgradeType::MagazineCapacity || upgrade->typeUpgrade == UpgradeType::ReloadTime)
+            upgrade->levelValues[0].value = 0.0f;  // 0 / 0
+    ASSERT_FALSE(std::isfinite(Power()));
+    company_->levels[2].power = 30;
+    manager.CalculateDeltaPower();
+    EXPECT_EQ(manager.deltaPower(), -30);
+    bool said = false;
+    for (const auto& line : log_.lines()) said = said || line.text.find("has no usable power score") != std::string::npos;
+    EXPECT_TRUE(said);
+}
+
 TEST_F(DifficultyTest, AFixedGradeIgnoresTheDeltaWhichIsStillPublished) {
     auto& manager = Make();
     company_->levels[2].difficultyType = DifficultyType::EasyPlus;
