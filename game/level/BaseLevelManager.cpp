@@ -1,5 +1,6 @@
 #include "game/level/BaseLevelManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -453,6 +454,8 @@ void BaseLevelManager::LoadWave() {
     ctx.particlePoolSystem = particlePoolSystem;
     ctx.prefabs = _prefabs;
     auto fabric = std::make_shared<UnitFabric>(std::move(ctx));
+    // In the list before anything can throw, so an unload still ends it.
+    _waveDisposables.Add(fabric);
     fabric->Construct(_unitPresetCollection, _strategyPresetCollection, _weaponPresetCollection);
     for (std::size_t i = 0; i < wave.enemies.size(); ++i) {
         const BaseEnemyPoint& record = wave.enemies[i];
@@ -466,7 +469,6 @@ void BaseLevelManager::LoadWave() {
         process.spawned = {false};
         fabric->AddSpawnerProcess(std::move(process));
     }
-    _waveDisposables.Add(fabric);
     auto units = fabric->GetListUnits();
     engine::Ref<AimController> aim = _ctx.aimController;
     _waveDisposables.Add(ReactiveExtensions::DelayedCall(kNextWaveDelay, [aim, units] {
@@ -575,9 +577,16 @@ void BaseLevelManager::CalculateDeltaPower() {
     const int id = _userData->EquippedWeaponId(TypeLevel::Shootout);
     const auto data = _userData->GetWeaponData(id);
     const auto preset = _weaponPresetCollection->GetPresetWithId(id);
-    const float power = preset->GetPower(data->weaponUpgradeData);
+    float power = preset->GetPower(data->weaponUpgradeData);
+    // A preset without the stats the score needs (a zero magazine, say) scores no number: say so and
+    // count it as no power rather than converting it.
+    if (!std::isfinite(power)) {
+        engine::Log::Error(fmt::format("BaseLevelManager: weapon {} has no usable power score; counted as 0", id));
+        power = 0.0f;
+    }
     // The ceiling first, then the subtraction.
-    const int ceiled = static_cast<int>(std::ceil(power));
+    constexpr float kLimit = 1e9f;
+    const int ceiled = static_cast<int>(std::clamp(std::ceil(power), -kLimit, kLimit));
     _deltaPower = ceiled - _companyLevelCollection->GetPowerLevel(CampaignEntryIndex());
     if (_events.deltaPower) _events.deltaPower->SetValue(_deltaPower);
 }
@@ -603,6 +612,15 @@ BaseLevelManager::SoftCurrencyEntry BaseLevelManager::FindSoftCurrency(const std
         entry.position = static_cast<int>(i);
         entry.found = true;
     }
+    return entry;
+}
+
+BaseLevelManager::SoftCurrencyEntry BaseLevelManager::TakeCampaignReward(bool win) {
+    if (!_companyLevelCollection)
+        throw std::logic_error("BaseLevelManager: the level's reward needs the campaign collection");
+    _levelRewards = _companyLevelCollection->GetItemRewards(CampaignEntryIndex());
+    const SoftCurrencyEntry entry = FindSoftCurrency(_levelRewards);
+    _levelReward = win ? entry.count : entry.count / 4;
     return entry;
 }
 
@@ -683,16 +701,18 @@ void BaseLevelManager::ShowDebug(bool value) {
 
 void BaseLevelManager::LockCursor() {
     _courseLocked = true;
-    auto& cursor = engine::Engine::Current().cursor();
-    cursor.SetLockState(engine::CursorLockMode::Locked);
-    cursor.SetVisible(false);
+    if (auto* engine = engine::Engine::TryCurrent()) {
+        engine->cursor().SetLockState(engine::CursorLockMode::Locked);
+        engine->cursor().SetVisible(false);
+    }
 }
 
 void BaseLevelManager::UnlockCursor() {
     _courseLocked = false;
-    auto& cursor = engine::Engine::Current().cursor();
-    cursor.SetLockState(engine::CursorLockMode::None);
-    cursor.SetVisible(true);
+    if (auto* engine = engine::Engine::TryCurrent()) {
+        engine->cursor().SetLockState(engine::CursorLockMode::None);
+        engine->cursor().SetVisible(true);
+    }
 }
 
 void BaseLevelManager::LoadLevelSelection() {

@@ -270,6 +270,10 @@ protected:
         bool found = false;
     };
     static SoftCurrencyEntry FindSoftCurrency(const std::vector<ItemCount>& rewards);
+    // The campaign entry's reward of the result (campaign and boss levels): _levelRewards := its
+    // reward items, _levelReward := the soft-currency count, or a quarter of it (toward zero) after a
+    // loss. Answers the soft-currency entry with its full count.
+    SoftCurrencyEntry TakeCampaignReward(bool win);
     // 0 once `index` is at or beyond `last`, else index + 1 (the reward and farm cycles).
     static int NextCyclic(int index, int last);
     // The campaign entry of the current campaign level (companyLevel - 1, clamped to the collection).

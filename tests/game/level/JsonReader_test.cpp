@@ -151,3 +151,40 @@ TEST_F(JsonReaderTest, AnEmptyCallbackStillReadsAndIgnoresTheResult) {
     Frames(2);
     EXPECT_TRUE(Errors().empty());
 }
+
+TEST_F(JsonReaderTest, AnErrorCallbackHearsAMissingOrBrokenFileOnALaterFrame) {
+    const struct {
+        const char* name;
+        const char* reason;  // found in the reason handed over
+        int logged;          // lines the reader logs itself
+    } cases[] = {
+        {"level99", "file not found: levels/level99.json", 1},
+        {"broken", "levels/broken.json: ", 0},
+        {"wrongType", "levels/wrongType.json: member 'waypoints[0].enemyOnScreen'", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_.Clear();
+        Received r;
+        std::vector<std::string> reasons;
+        JsonReader::GetJsonDataFromFile<BaseLevelHolder>(c.name, Into(r),
+                                                         [&](const std::string& reason) { reasons.push_back(reason); });
+        EXPECT_TRUE(reasons.empty()) << "never inside the call";
+        Frames(3);
+        EXPECT_EQ(r.calls, 0);
+        ASSERT_EQ(reasons.size(), 1u);
+        EXPECT_NE(reasons[0].find(c.reason), std::string::npos) << reasons[0];
+        EXPECT_EQ(Errors().size(), static_cast<std::size_t>(c.logged));
+        if (c.logged) {
+            EXPECT_TRUE(log_.ContainsPrefix("Ошибка загрузки файла: "));
+        }
+    }
+
+    // A good file still reaches the record's callback only.
+    Received r;
+    int errors = 0;
+    JsonReader::GetJsonDataFromFile<BaseLevelHolder>("level1", Into(r), [&](const std::string&) { ++errors; });
+    Frames(2);
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_EQ(errors, 0);
+}
