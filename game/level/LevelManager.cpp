@@ -589,10 +589,7 @@ void LevelManager::WinLevel() {
     // 1.
     HideGameplayCanvases();
     // 2.
-    _levelRewards = _companyLevelCollection ? _companyLevelCollection->GetItemRewards(CampaignEntryIndex())
-                                            : std::vector<ItemCount>{};
-    const SoftCurrencyEntry soft = FindSoftCurrency(_levelRewards);
-    if (soft.found) _levelReward = soft.count;
+    TakeCampaignReward(true);
     const ItemCount softReward(ItemIds::SoftCurrency, _levelReward);
     // 3. and 4.
     std::vector<ItemCount> rewards;
@@ -636,10 +633,7 @@ void LevelManager::LoseLevel() {
     // 1.
     HideGameplayCanvases();
     // 2.
-    _levelRewards = _companyLevelCollection ? _companyLevelCollection->GetItemRewards(CampaignEntryIndex())
-                                            : std::vector<ItemCount>{};
-    const SoftCurrencyEntry soft = FindSoftCurrency(_levelRewards);
-    if (soft.found) _levelReward = soft.count / 4;
+    const SoftCurrencyEntry soft = TakeCampaignReward(false);
     // 3.
     if (!_levelRewards.empty()) ShowLoseReward({_levelRewards[soft.position]});
     // 4.
