@@ -101,6 +101,7 @@ TEST_F(LevelPlayTest, LevelOneFromTheStartWindowToTheWin) {
     h.Seconds(5);
     EXPECT_EQ(h.AnalyticsEvents("level_finish").size(), 1u);
     EXPECT_EQ(h.events.companyLevel->Value(), 2);
+    for (const std::string& line : h.log().Texts(engine::LogLevel::Error)) ADD_FAILURE() << line;
 }
 
 // The player killed at a waypoint: the quarter reward and the lose window; its restart replays the
@@ -190,6 +191,7 @@ TEST_F(LevelPlayTest, LeavingDuringTheStartWindowClosesTheAttemptOnce) {
     EXPECT_FALSE(m->levelTimerRunning());
     for (const char* command : {"WinLevel", "Next", "SwitchAI"})
         EXPECT_FALSE(h.engine().console().Has(command)) << command;
+    EXPECT_TRUE(h.log().Texts(engine::LogLevel::Error).empty()) << "the cancelled start routine ends quietly";
 }
 
 }  // namespace
