@@ -12,6 +12,8 @@
 #include "engine/console/DebugConsole.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/enums/ItemIds.h"
+#include "game/items/ItemCount.h"
 #include "game/level/BossLevelManagerInstaller.h"
 #include "game/level/LevelManager.h"
 #include "game/level/LevelManagerInstaller.h"
@@ -19,6 +21,9 @@
 #include "game/level/SniperLevelManagerInstaller.h"
 #include "game/player/PlayerPm.h"
 #include "game/pool/ObjectPoolSystem.h"
+#include "game/presets/CompanyLevelCollection.h"
+#include "game/presets/RewardCollection.h"
+#include "game/scenes/LoadSceneController.h"
 #include "game/tutorial/LevelTutorials.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/GUIView.h"
@@ -29,6 +34,7 @@
 #include "game/ui/hud/AmmoController.h"
 #include "game/units/PointBarController.h"
 #include "game/ui/windows/LoseWindow.h"
+#include "game/ui/windows/WinWindow.h"
 #include "game/units/BossHealthBar.h"
 #include "game/units/strategy/WaitStrategy.h"
 #include "tests/game/level/LevelPlay.h"
@@ -249,6 +255,49 @@ TEST_F(ScratchLevelTest, TheFirstShotAfterARestartTriggersTheEnemiesAgain) {
     fireAtTheWaypoint();
 }
 
+// --- What a win pays ---
+
+struct WinPay {
+    const char* name;
+    int level;
+    int rewardIndex;
+    bool pattern;          // a reward pattern paid besides the soft currency
+    int nextRewardIndex;
+    int farmIndexStep;     // how far the farm index moves
+};
+void PrintTo(const WinPay& c, std::ostream* os) { *os << c.name; }
+
+class WinPayTest : public ScratchLevelTest, public ::testing::WithParamInterface<WinPay> {};
+
+TEST_P(WinPayTest, PaysTheSoftCurrencyAndFromLevelSevenAPattern) {
+    const WinPay& c = GetParam();
+    Data().WriteLevel(c.level, Data().ReadLevel(1));
+    h.events.rewardIndex->SetValue(c.rewardIndex);
+    h.events.farmIndex->SetValue(0);
+    const int softBefore = h.events.softCurrency->Value();
+    ASSERT_TRUE(StartLevel(c.level));
+    const auto& levelRewards = h.presets.companyLevelCollection->GetItemRewards(c.level - 1);
+    int soft = 0;
+    for (const ItemCount& item : levelRewards)
+        if (item.Id == ItemIds::SoftCurrency) soft = item.Count;
+    const std::size_t patternSize = h.presets.rewardCollection->GetItemRewards(c.rewardIndex).size();
+
+    h.Console("WinLevel");
+    auto win = h.guiManager->GetWindow<WinWindow>();
+    ASSERT_TRUE(h.StepUntil([&] { return win->IsShown(); }, 60));
+    EXPECT_EQ(h.events.softCurrency->Value(), softBefore + soft);
+    EXPECT_EQ(win->_rewardsView.size(), (c.pattern ? patternSize : 0u) + 1u) << "one row per reward";
+    EXPECT_EQ(h.events.rewardIndex->Value(), c.nextRewardIndex);
+    EXPECT_EQ(h.events.farmIndex->Value(), c.farmIndexStep);
+    EXPECT_EQ(h.events.companyLevel->Value(), c.level + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WinPayTest,
+                         ::testing::Values(WinPay{"LevelSixSoftOnly", 6, 3, false, 3, 0},
+                                           WinPay{"LevelSevenPattern", 7, 3, true, 4, 1},
+                                           WinPay{"LevelSevenLastPatternWraps", 7, 7, true, 0, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // --- The debug-console commands ---
 
 TEST_F(LevelPlayTest, TheConsoleCommandsActOnTheLiveLevel) {
@@ -341,6 +390,21 @@ TEST_F(LevelPlayTest, TheInstallerDisposesTheManagerBeforeThePool) {
     EXPECT_EQ(OrderManager::disposals, 1);
     EXPECT_FALSE(OrderManager::poolDisposedFirst);
     EXPECT_TRUE(pool->isDisposed());
+}
+
+// The boss and sniper scenes are not playable yet: each says so and goes back to the menu.
+TEST_F(LevelPlayTest, TheBossAndSniperScenesSaySoAndReturnToTheMenu) {
+    struct Scene {
+        int index;
+        const char* line;
+    };
+    for (const Scene& scene : {Scene{3, "[SniperLevelManager] the sniper level is not playable yet; back to the menu"},
+                               Scene{4, "[BossLevelManager] the boss level is not playable yet; back to the menu"}}) {
+        h.sceneLoader->DoSwitchScene(scene.index, true);
+        ASSERT_TRUE(h.StepUntil([&] { return ActiveSceneIndex(h) == scene.index; }, 60)) << scene.index;
+        ASSERT_TRUE(h.StepUntil([&] { return ActiveSceneIndex(h) == 1; }, 60)) << scene.index;
+        EXPECT_TRUE(h.log().Contains(scene.line)) << scene.line;
+    }
 }
 
 TEST_F(LevelPlayTest, EachSceneHandsItsManagerItsOwnHud) {
