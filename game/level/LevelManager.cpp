@@ -215,6 +215,7 @@ engine::Task<> LevelManager::StartRoutine(std::shared_ptr<LevelManager> keep, en
     // 1.
     EnemySoundController::Reset();
     // 2. (the record is stored by the caller's capture)
+    if (!_ctx.view) co_return;  // said in Init: without a view there is no level to play
     // 3.
     auto& view = *_ctx.view;
     if (view.subVirtualCamera) {
@@ -269,6 +270,8 @@ engine::Task<> LevelManager::StartRoutine(std::shared_ptr<LevelManager> keep, en
         if (weak.expired() || isDisposed()) co_return;
     }
     _waitingForStartWindow = false;
+    // A result forced from the console behind the start window ends the attempt there.
+    if (_resultReached) co_return;
     // 19.
     auto particles = std::make_shared<ParticlePoolSystem>(_levelObjectsParent.get());
     if (_particleCollection && _prefabs) {
