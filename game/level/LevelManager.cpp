@@ -659,6 +659,15 @@ void LevelManager::OnArrival(bool atPoint) {
     if (_guiView && _guiView->crosshair) _guiView->crosshair->SetActive(atPoint);
 }
 
+std::weak_ptr<BaseDisposable> LevelManager::Weak() { return shared_from_this(); }
+
+// The tutorials outlive the level: their callbacks hold the manager weakly.
+std::function<void()> LevelManager::LockCursorLater() {
+    return [this, weak = Weak()] {
+        if (!weak.expired() && !isDisposed()) LockCursor();
+    };
+}
+
 void LevelManager::TutorialHook(bool) {
     if (!_tutorialManager) return;
     // 1.
@@ -667,8 +676,8 @@ void LevelManager::TutorialHook(bool) {
         _onCanFire->Notify(false);
         AddDispose(ReactiveExtensions::DelayedCall(kFireHoldBack, [this] { _onCanFire->Notify(false); }));
         tutor->WaitForTime(
-            [this] {
-                if (isDisposed() || !_tutorialManager) return;
+            [this, weak = Weak()] {
+                if (weak.expired() || isDisposed() || !_tutorialManager) return;
                 if (auto second = _tutorialManager->GetTutorial<SecondInputTutorial>()) {
                     _onCanFire->Notify(true);
                     second->WaitForClick(nullptr);
@@ -691,7 +700,7 @@ void LevelManager::TutorialHook(bool) {
                 const auto& trigger = mobile ? _guiView->mobileGrenadeButton : _guiView->pcGrenadeButton;
                 if (trigger) button = trigger->gameObject().GetComponent<BasicButton>();
             }
-            grenade->WaitForClick([this] { LockCursor(); }, button);
+            grenade->WaitForClick(LockCursorLater(), button);
         }
         // Arrivals only: a departure neither counts nor hands out the medkit.
         auto count = std::make_shared<int>(0);
@@ -712,7 +721,7 @@ void LevelManager::TutorialHook(bool) {
                     UnlockCursor();
                     engine::Ref<BasicButton> button;
                     if (_guiView && _guiView->medKitBtn) button = _guiView->medKitBtn->gameObject().GetComponent<BasicButton>();
-                    medKit->WaitForClick([this] { LockCursor(); }, button);
+                    medKit->WaitForClick(LockCursorLater(), button);
                     if (_inputTurorDisposable) _inputTurorDisposable->Dispose();
                 }
             }));

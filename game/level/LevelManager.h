@@ -7,6 +7,7 @@
 //
 // Made by its installer through BaseLevelManager::Create (construct, inject, init) and disposed by
 // it when the scene goes. The start routine runs on later frames and is cancelled with the manager.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ private:
     // Puts a count on a HUD button's label, now and on every change.
     void BindCountLabel(engine::Component* button, const std::shared_ptr<engine::IntReactiveProperty>& count);
     void ResetItemCounts();
+    std::weak_ptr<BaseDisposable> Weak();
+    std::function<void()> LockCursorLater();
     bool IsLevelPlaying() const;
 
     Signal<bool> _onFire;

@@ -190,6 +190,36 @@ TEST_F(ScratchLevelTest, LevelFourHandsTheMedkitBackAfterFifteenArrivals) {
     EXPECT_EQ(h.tutorials->HandedOutCount<GrenadeTutorial>(), 1) << "the level-4 walkthroughs start once";
 }
 
+// The input walkthrough holds fire back at the first waypoint and gives it back with the second
+// one; a walkthrough finished once the level is gone reaches nothing.
+TEST_F(LevelPlayTest, TheInputWalkthroughHoldsFireBackUntilItsWaitEnds) {
+    h.tutorials->HandOut<InputTutorial>();
+    h.tutorials->HandOut<SecondInputTutorial>();
+    ASSERT_TRUE(StartLevel(1));
+    ASSERT_TRUE(h.StepUntil([&] { return !arrivals.empty(); }, 60 * 20));
+    auto input = h.tutorials->Last<InputTutorial>();
+    ASSERT_TRUE(input);
+    EXPECT_FLOAT_EQ(input->waitingSeconds, 3.0f);
+    h.tutorials->Withdraw<InputTutorial>();  // passed: asked again, it is no longer handed out
+
+    input->Finish();
+    auto second = h.tutorials->Last<SecondInputTutorial>();
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->waitingForClick);
+    EXPECT_EQ(h.tutorials->HandedOutCount<SecondInputTutorial>(), 1);
+
+    // A walkthrough still waiting when the level goes.
+    h.tutorials->HandOut<InputTutorial>();
+    ASSERT_TRUE(StartLevel(1));
+    ASSERT_TRUE(h.StepUntil([&] { return h.tutorials->HandedOutCount<InputTutorial>() == 2; }, 60 * 20));
+    auto late = h.tutorials->Last<InputTutorial>();
+    h.sceneLoader->LoadLevelMetaScene(true);
+    ASSERT_TRUE(h.StepUntil([&] { return ActiveSceneIndex(h) == 1; }, 120));
+    h.Frames(2);  // the manager's memory is released
+    late->Finish();
+    EXPECT_EQ(h.tutorials->HandedOutCount<SecondInputTutorial>(), 1) << "nothing asked by a gone level";
+}
+
 // Level 5: closing the start window arms the player once more, and only the first time.
 TEST_F(ScratchLevelTest, LevelFiveArmsThePlayerAgainWhenTheFirstStartWindowCloses) {
     for (int level : {4, 5}) Data().WriteLevel(level, Data().ReadLevel(1));
