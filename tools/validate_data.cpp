@@ -2,8 +2,8 @@
 //
 // Loads the preset library and every level file of the data folder (or only the files named) and
 // checks them against what the game relies on, and that every campaign level file the game can load
-// exists. Prints one "FILE: message" line per fault and exits
-// 1 when there is any; otherwise prints a one-line summary and exits 0.
+// exists. Prints one "FILE: message" line per fault and exits 1 when there is any; otherwise prints a
+// one-line summary and exits 0.
 
 #include <CLI/CLI.hpp>
 
