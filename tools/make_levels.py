@@ -182,22 +182,19 @@ def plan(level):
         # The medkit comes back at the 15th arrival after the first: 17 waypoints, every other one a
         # run-through, so the level stays short.
         return 17, [i % 2 == 0 for i in range(17)], 1, 2, 3
-    steps = min(4 + (level - 4) // 4, 10)
+    steps = min(4 + (level - 4) // 3, 10)
     fights = [True] * steps
-    if level >= 9:
+    if steps >= 6:
         # A run-through in the middle of longer levels; never the first or the last step.
         fights[steps // 2] = False
-    waves = 1 if level < 8 else (2 if level < 18 else 3)
+    waves = 1 if level < 5 else (2 if level < 18 else 3)
     per_wave = min(2 + level // 6, 7)
     on_screen = 3 if level < 13 else (4 if level < 22 else 5)
     return steps, fights, waves, per_wave, on_screen
 
 
-def generated_level(level, trim=0):
+def generated_level(level):
     steps, fights, waves, per_wave, on_screen = plan(level)
-    # Thinning for the budget: one unit less per wave, then one wave less per step.
-    per_wave = max(2, per_wave - (trim + 1) // 2)
-    waves = max(1, waves - trim // 2)
     out = []
     for i in range(steps):
         z = 6 + STEP_LENGTH * i
@@ -206,9 +203,11 @@ def generated_level(level, trim=0):
             continue
         layout = LAYOUTS[(level + i) % len(LAYOUTS)]
         step_waves = []
-        for v in range(waves if i > 0 else max(1, waves - 1)):
+        count = waves if i > 0 else max(1, waves - 1)  # the first step is a shorter warm-up
+        for v in range(count):
             units = wave_units(level, i, v, per_wave + (1 if i == steps - 1 else 0))
-            step_waves.append((v == waves - 1 or i == 0, units))
+            # Slow motion for the last enemy of a step's last wave.
+            step_waves.append((v == count - 1, units))
         kami = any("Kamikaze" in u for _, u in step_waves)
         spawns = list(SHOOTER_SPAWNS) + ([KAMI_SPAWN] if kami else [])
         barrels = [(-4, 15)] if level >= 7 and i % 3 == 1 else []
@@ -432,13 +431,15 @@ def budget(level):
 
 
 def sized_level(level, row, presets):
-    """The generated level, its waves thinned from the top until it fits its budget."""
-    trim = 0
-    while True:
-        steps = generated_level(level, trim)
-        if fight_seconds(steps, row, presets) <= budget(level) or trim >= 4:
-            return steps
-        trim += 1
+    """The generated level, thinned one unit at a time from its biggest waves until it fits its budget."""
+    steps = generated_level(level)
+    waves = [units for d in steps for _, units in d.get("waves", [])]
+    while fight_seconds(steps, row, presets) > budget(level):
+        biggest = max(waves, key=len)
+        if len(biggest) <= 2:
+            break  # the check in main reports the level
+        biggest.pop()
+    return steps
 
 
 def main():
