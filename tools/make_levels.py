@@ -7,7 +7,12 @@ the range class of a shooting point follows from its distance to the player's st
 level markers compute it. Every wave of a step spawns from the step's spawn records (the step's
 commander is built from the first wave's), so units of later waves are sent to cover too.
 
+Levels 1 to 3 are written out by hand; the later ones follow one plan that grows with the level, and
+are thinned until the fight fits a budget of trigger time with the weapon the campaign's rewards
+afford by then, at the grade the level manager picks for it (tools/economy.py).
+
 Usage: tools/make_levels.py [--out DIR]   (default: the data/levels folder beside this script)
+       tools/make_levels.py --table      (the economy table with each level's size; writes nothing)
 Run tools/validate_data afterwards; the generated files are committed.
 """
 
