@@ -171,7 +171,7 @@ def wave_units(level, step, wave, count):
     """A wave's units: the base riflemen and shotguns, with the level's special kinds mixed in."""
     units = []
     for k in range(count):
-        slot = k + step * 3 + wave * 5
+        slot = k + step * 3 + wave * 5 + level
         name = BASE_UNITS[slot % len(BASE_UNITS)]
         for special, first, every in UNIT_PLAN:
             if level >= first and (slot + first) % every == 0:
