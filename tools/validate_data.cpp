@@ -1,8 +1,9 @@
 // validate_data [--data-dir DIR] [FILE...]
 //
 // Loads the preset library and every level file of the data folder (or only the files named) and
-// checks them against what the game relies on. Prints one "FILE: message" line per fault and exits
-// 1 when there is any; otherwise prints a one-line summary and exits 0.
+// checks them against what the game relies on, and that every campaign level file the game can load
+// exists. Prints one "FILE: message" line per fault and exits 1 when there is any; otherwise prints a
+// one-line summary and exits 0.
 
 #include <CLI/CLI.hpp>
 
@@ -94,6 +95,12 @@ int main(int argc, char** argv) {
                 targets.push_back({"levels/" + entry.path().filename().string(), entry.path()});
         std::sort(targets.begin(), targets.end(), [](const Target& a, const Target& b) { return a.shown < b.shown; });
         if (targets.empty()) report("levels", "no level file found");
+        std::vector<std::string> names;
+        for (const Target& t : targets) names.push_back(t.path.filename().string());
+        for (const std::string& line : MissingLevelFiles(names)) {
+            std::printf("%s\n", line.c_str());
+            ++faults;
+        }
     } else {
         for (const std::string& f : files) targets.push_back(Resolve(f, levels));
     }

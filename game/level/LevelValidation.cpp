@@ -22,6 +22,8 @@ using engine::Vector3;
 constexpr float kSamePoint = 1e-3f;
 // A unit counts as waiting at a spawn while it stands this close to it (the commander's rule).
 constexpr float kAtSpawn = 0.5f;
+// The engaged count the level manager gives a step whose file says 0 or less.
+constexpr int kDefaultEnemyOnScreen = 3;
 
 std::string Show(const Vector3& v) { return fmt::format("({}, {}, {})", v.x, v.y, v.z); }
 
@@ -172,6 +174,41 @@ private:
         }
 
         if (presets_) CheckWaveUnits(wave, at);
+        if (presets_ && kind_ == LevelKind::Campaign) CheckEngagement(wp, wave, at);
+    }
+
+    // The commander's engage pass holds back order-1 units (they only replace the dead) and sends
+    // order-2 units only while at most half the engaged count is alive. A wave that leaves it nobody
+    // to send, or more order-2 units than that half, is never cleared.
+    void CheckEngagement(const Waypoint& wp, const Wave& wave, const std::string& at) {
+        if (wave.idUnitPresets.empty()) return;
+        const int onScreen = wp.enemyOnScreen > 0 ? wp.enemyOnScreen : kDefaultEnemyOnScreen;
+        const int half = onScreen / 2;
+        const int size = static_cast<int>(wave.idUnitPresets.size());
+        int first = 0, late = 0;
+        for (const int id : wave.idUnitPresets) {
+            const auto order = OrderOf(id);
+            if (!order) return;  // an unknown unit is reported by the unit checks
+            if (*order == 0) ++first;
+            if (*order == 2) ++late;
+        }
+        if (late > half)
+            Fault("{}: {} units of order 2 but enemyOnScreen {} sends them only while at most {} units live; the "
+                  "wave is never cleared",
+                  at, late, onScreen, half);
+        else if (first == 0 && (late == 0 || size > half))
+            Fault("{}: no unit the commander sends first (order 0, or order 2 with at most {} units in the wave); "
+                  "the wave never starts fighting",
+                  at, half);
+    }
+
+    std::optional<int> OrderOf(int id) const {
+        if (!presets_->unitPresetCollection) return std::nullopt;
+        try {
+            return presets_->unitPresetCollection->GetPresetID(id)->Order();
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
 
     void CheckWaveUnits(const Wave& wave, const std::string& at) {
@@ -263,4 +300,14 @@ std::optional<LevelKind> LevelKindFromFileName(std::string_view fileName) {
 std::vector<std::string> ValidateLevel(const BaseLevelBuilder::BaseLevelHolder& level, LevelKind kind,
                                        const PresetLibrary* presets) {
     return Checker(level, kind, presets).Run();
+}
+
+std::vector<std::string> MissingLevelFiles(const std::vector<std::string>& shippedFileNames) {
+    std::vector<std::string> faults;
+    for (int n = 1; n <= kLastSelectableCampaignLevel; ++n) {
+        const std::string file = fmt::format("level{}.json", n);
+        if (std::find(shippedFileNames.begin(), shippedFileNames.end(), file) == shippedFileNames.end())
+            faults.push_back(fmt::format("levels/{}: missing; the level selection loads campaign level {} from it", file, n));
+    }
+    return faults;
 }

@@ -25,3 +25,11 @@ std::optional<LevelKind> LevelKindFromFileName(std::string_view fileName);
 // `presets` may be null: the checks that need the unit presets are skipped.
 std::vector<std::string> ValidateLevel(const BaseLevelBuilder::BaseLevelHolder& level, LevelKind kind,
                                        const PresetLibrary* presets);
+
+// The last campaign level the level-selection window offers; it loads the campaign scene for any of
+// them, whatever the level's entry, so each needs a "level"+N file.
+inline constexpr int kLastSelectableCampaignLevel = 30;
+
+// One "levels/FILE: message" line per campaign level file the game can load that is not among the
+// shipped file names ("level1.json", ...); empty when none is missing.
+std::vector<std::string> MissingLevelFiles(const std::vector<std::string>& shippedFileNames);

@@ -847,6 +847,62 @@ TEST_F(LevelFileTest, TheHudButtonsFollowTheDeviceAndTheLevel) {
     }
 }
 
+// ---- cameras ----
+
+TEST_F(LevelFileTest, TheCoverViewFollowsThePlayerAndTheFiringViewTakesOverOnTheWaypointsSide) {
+    auto& manager = Make();
+    auto& player = GameObject::Create("Player");
+    auto& follow = GameObject::Create("FollowPoint", &player.transform());
+    follow.transform().SetEulerAngles({0, 90, 0});
+    auto& controller = player.AddComponent<PlayerController>();
+    controller.followPoint = &follow.transform();
+    manager.SetController(&controller);
+    BaseLevelHolder level;
+    level.waypoints.resize(2);
+    level.waypoints[0].leftCamera = true;
+    manager.SetLevel(level);
+
+    manager.SetupCamera();
+    engine::VirtualCamera& main = *view_->mainVirtualCamera;
+    engine::VirtualCamera& sub = *view_->subVirtualCamera;
+    EXPECT_EQ(main.body, engine::VirtualCameraBody::ThirdPersonFollow);
+    EXPECT_EQ(main.follow(), &follow.transform());
+    EXPECT_EQ(main.thirdPersonFollow.shoulderOffset, (Vector3{-0.5f, -0.4f, 0.0f}));
+    EXPECT_FLOAT_EQ(main.thirdPersonFollow.verticalArmLength, 0.5f);
+    EXPECT_FLOAT_EQ(main.thirdPersonFollow.cameraDistance, 1.5f);
+    EXPECT_NEAR(main.transform().position().y, 1.1f, 1e-5f) << "0.1 above the firing view";
+    EXPECT_EQ(sub.priority(), 9);
+
+    struct Case {
+        bool fire;
+        bool left;
+        int priority;
+        Vector3 shoulder;
+    };
+    const Case cases[] = {
+        {true, true, 11, {-1.0f, 0.25f, 0.0f}},
+        {false, true, 9, {-1.0f, 0.25f, 0.0f}},
+        {true, false, 11, {0.5f, 0.25f, 0.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.fire ? "fire" : "release") << (c.left ? " left" : " right"));
+        level.waypoints[0].leftCamera = c.left;
+        manager.SetLevel(level);
+        manager.UpdateSubCamera(c.fire);
+        EXPECT_EQ(sub.priority(), c.priority);
+        EXPECT_EQ(sub.thirdPersonFollow.shoulderOffset, c.shoulder);
+    }
+
+    // A settings tween reaches its targets; a new one replaces the running one.
+    manager.UpdateCameraSettings(view_->mainVirtualCamera, {0, 0, 0}, 0.0f, 0.0f, 1.0f);
+    Frames(30);
+    manager.UpdateCameraSettings(view_->mainVirtualCamera, {1, 2, 3}, 2.0f, 4.0f, 0.5f);
+    Frames(45);
+    EXPECT_EQ(main.thirdPersonFollow.shoulderOffset, (Vector3{1, 2, 3}));
+    EXPECT_FLOAT_EQ(main.thirdPersonFollow.verticalArmLength, 2.0f);
+    EXPECT_FLOAT_EQ(main.thirdPersonFollow.cameraDistance, 4.0f);
+}
+
 // ---- arming ----
 
 TEST_F(LevelManagerTest, ArmingGivesThePlayerTheRevolverAndTheEquippedWeaponOverThreePhysicsSteps) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,10 @@ PresetLibrary SmallPresets() {
     add(U::TerroristShotgun, TypeUnit::Assault);
     add(U::TerroristSniper, TypeUnit::Sniper);
     add(U::Kamikaze, TypeUnit::Kamikaze);
+    add(U::TerroristRocket, TypeUnit::Rifleman);
+    // The commander's assignment classes: snipers only replace, rocket units wait for a thin field.
+    library.unitPresetCollection->GetPresetID(Id(U::TerroristSniper))->_order = 1;
+    library.unitPresetCollection->GetPresetID(Id(U::TerroristRocket))->_order = 2;
     return library;
 }
 
@@ -206,6 +211,27 @@ TEST(LevelValidation, EachBrokenRuleGivesOneLineNamingTheWaypointAndWave) {
          {"startRotationCamera: (10, 45, 0, 1) is not a unit quaternion"}},
         {"a rotation of unit length", LevelKind::Campaign, false,
          [](auto& l) { l.startRotationCamera = engine::Quaternion(0.0871557f, 0, 0, 0.9961947f); }, {}},
+        {"a wave of snipers only", LevelKind::Campaign, true,
+         [](auto& l) { Wave(l, 0, 0).idUnitPresets = {Id(U::TerroristSniper), Id(U::TerroristSniper)}; },
+         {"waypoints[0].waves[0]: no unit the commander sends first"}},
+        {"a sniper beside a rifleman", LevelKind::Campaign, true,
+         [](auto& l) { Wave(l, 0, 0).idUnitPresets = {Id(U::TerroristSniper), Id(U::TerroristAK47)}; }, {}},
+        {"more order-2 units than half the engaged count", LevelKind::Campaign, true,
+         [](auto& l) {
+             Wave(l, 1, 1).idUnitPresets = {Id(U::TerroristAK47), Id(U::TerroristRocket), Id(U::TerroristRocket)};
+         },
+         {"waypoints[1].waves[1]: 2 units of order 2 but enemyOnScreen 3"}},
+        {"two order-2 units when four are engaged", LevelKind::Campaign, true,
+         [](auto& l) {
+             l.waypoints[1].enemyOnScreen = 4;
+             Wave(l, 1, 1).idUnitPresets = {Id(U::TerroristAK47), Id(U::TerroristRocket), Id(U::TerroristRocket)};
+         },
+         {}},
+        {"a lone order-2 unit", LevelKind::Campaign, true,
+         [](auto& l) { Wave(l, 0, 0).idUnitPresets = {Id(U::TerroristRocket)}; }, {}},
+        {"an order-2 unit and a sniper", LevelKind::Campaign, true,
+         [](auto& l) { Wave(l, 0, 0).idUnitPresets = {Id(U::TerroristRocket), Id(U::TerroristSniper)}; },
+         {"waypoints[0].waves[0]: no unit the commander sends first"}},
         {"a rifleman in a boss wave", LevelKind::Boss, true,
          [](auto& l) { Wave(l, 0, 0).idUnitPresets = {Id(U::TerroristAK47)}; },
          {"waypoints[0].waves[0].idUnitPresets[0]: TerroristAK47 is a Rifleman unit; a boss wave spawns FlyBoss"}},
@@ -252,4 +278,35 @@ TEST(LevelValidation, KindFollowsTheFileName) {
         {"notes.json", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(LevelKindFromFileName(c.name), c.kind) << c.name;
+}
+
+TEST(LevelValidation, EveryCampaignLevelTheSelectionOffersHasAFile) {
+    std::vector<std::string> all{"bosslevel2.json", "level_test.json"};
+    for (int n = 1; n <= kLastSelectableCampaignLevel; ++n) all.push_back("level" + std::to_string(n) + ".json");
+
+    const struct {
+        const char* name;
+        std::vector<std::string> drop;  // files taken from the full set
+        std::vector<std::string> faults;
+    } cases[] = {
+        {"all there", {}, {}},
+        {"a boss file is not a campaign file", {"bosslevel2.json"}, {}},
+        {"the first and the last missing",
+         {"level1.json", "level30.json"},
+         {"levels/level1.json: missing; the level selection loads campaign level 1 from it",
+          "levels/level30.json: missing; the level selection loads campaign level 30 from it"}},
+        {"a level whose entry is a boss fight", {"level10.json"}, {"levels/level10.json: missing"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> shipped;
+        for (const std::string& f : all)
+            if (std::find(c.drop.begin(), c.drop.end(), f) == c.drop.end()) shipped.push_back(f);
+        const auto faults = MissingLevelFiles(shipped);
+        ASSERT_EQ(faults.size(), c.faults.size()) << ::testing::PrintToString(faults);
+        for (std::size_t i = 0; i < faults.size(); ++i)
+            EXPECT_TRUE(faults[i].starts_with(c.faults[i])) << faults[i];
+    }
+    // A name without its extension is not the file the game asks for.
+    EXPECT_EQ(MissingLevelFiles({"level1"}).size(), static_cast<std::size_t>(kLastSelectableCampaignLevel));
 }
