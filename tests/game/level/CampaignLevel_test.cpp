@@ -195,3 +195,26 @@ TEST_F(LevelPlayTest, LeavingDuringTheStartWindowClosesTheAttemptOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every shipped campaign level loads, starts behind its start window and is won once its waves
+// are killed where the player stands.
+class ShippedCampaignLevelTest : public LevelPlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ShippedCampaignLevelTest, StartsAndIsWon) {
+    const int level = GetParam();
+    ASSERT_TRUE(StartLevel(level));
+    LevelManager& m = *h.Manager();
+    ASSERT_TRUE(PlayToTheEnd(m, 60 * 600)) << "level " << level << " stopped at step " << m.stepIndex();
+    auto finish = h.AnalyticsEvents("level_finish");
+    ASSERT_EQ(finish.size(), 1u);
+    EXPECT_EQ(finish[0]["result"], "win");
+    EXPECT_EQ(finish[0]["level_number"], level);
+    for (const std::string& line : h.log().Texts(engine::LogLevel::Error)) ADD_FAILURE() << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(Campaign, ShippedCampaignLevelTest, ::testing::Range(1, 31),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+}  // namespace
