@@ -6,7 +6,7 @@
 // level scenes. Helpers load a campaign level, step frames and seconds, find the live manager, click
 // interface buttons where a player sees them and read the analytics events.
 //
-// The pieces the real bootstrap should reuse are Bindings() (what a level needs bound) and the
+// What the real bootstrap should reuse: Bindings() (what a level needs bound) and the
 // order of Boot().
 #include <any>
 #include <filesystem>
