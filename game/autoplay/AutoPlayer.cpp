@@ -71,6 +71,14 @@ bool Usable(const BasicButton* button) {
 
 int Count(const std::shared_ptr<engine::IntReactiveProperty>& count) { return count ? count->Value() : 0; }
 
+// Shown, and its panel has come to rest: a click during the slide would land where the button was.
+bool Settled(const BaseWindow& window) {
+    const engine::RectTransform* panel = window._mainView.get();
+    if (!panel) return true;
+    const engine::Vector2 at = panel->anchoredPosition();
+    return std::abs(at.x - window.shownPos.x) < 0.5f && std::abs(at.y - window.shownPos.y) < 0.5f;
+}
+
 }  // namespace
 
 AutoPlayer& AutoPlayer::Create(const Options& options) {
@@ -229,7 +237,8 @@ bool AutoPlayer::HandleWindows() {
         return true;
     }
     const double now = gameObject().engine().time().unscaledTime();
-    if (_pointerDown || !Usable(button) || (button == _lastClicked.get() && now < _nextClickTime)) return true;
+    if (_pointerDown || !Settled(*open) || !Usable(button) || (button == _lastClicked.get() && now < _nextClickTime))
+        return true;
     Click(*button);
     _lastClicked = button;
     _nextClickTime = now + kClickRetrySeconds;
