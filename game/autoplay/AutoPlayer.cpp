@@ -10,6 +10,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -26,6 +27,7 @@
 #include "game/shooter/ShootBehaviour.h"
 #include "game/ui/GUIView.h"
 #include "game/ui/controls/BasicButton.h"
+#include "game/ui/controls/ButtonTrigger.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/ui/windows/WinWindow.h"
@@ -40,6 +42,15 @@ constexpr float kFallbackDegreesPerPixel = 0.1f;
 // Share of the remaining angle corrected per frame: the look answers a frame late.
 constexpr float kAimGain = 0.6f;
 constexpr float kHeadShare = 0.6f;  // targets aimed at the head rather than the body
+// The touch scheme's fingers. The one on a HUD button goes down while no other is, so it is the
+// primary touch the interface answers; the look finger drags beside it.
+constexpr int kButtonFinger = 0;
+constexpr int kLookFinger = 1;
+// Where the look finger rests, as a share of the screen, clear of the HUD's buttons, and how far
+// it drags before it lifts and starts again.
+constexpr float kLookHomeX = 0.35f;
+constexpr float kLookHomeY = 0.55f;
+constexpr float kLookReach = 0.25f;  // of the screen's height
 
 struct Angles {
     float yaw;
@@ -119,6 +130,9 @@ void AutoPlayer::OnDestroy() {
     if (_fireHeld || _pointerDown) input.QueueEvent(engine::InputEvent::ButtonAt(kFire, false));
     if (_grenadeHeld) input.QueueEvent(engine::InputEvent::ButtonAt(kGrenade, false));
     if (_medkitHeld) input.QueueEvent(engine::InputEvent::ButtonAt(kMedKit, false));
+    if (_hudDown != Hud::None)
+        input.QueueEvent(engine::InputEvent::Finger(kButtonFinger, engine::TouchPhase::Ended, _hudAt));
+    if (_lookDown) input.QueueEvent(engine::InputEvent::Finger(kLookFinger, engine::TouchPhase::Ended, _lookAt));
     BaseMonobehaviour::OnDestroy();
 }
 
@@ -232,7 +246,7 @@ bool AutoPlayer::HandleWindows() {
     }
     _report.phase = phase;
     _target = nullptr;
-    if (_fireHeld || _grenadeHeld || _medkitHeld) {
+    if (_fireHeld || _grenadeHeld || _medkitHeld || _lookDown) {
         ReleaseAll();  // the pointer's button must be up before it clicks
         return true;
     }
@@ -269,14 +283,17 @@ void AutoPlayer::Fight() {
 
     const double now = gameObject().engine().time().time();
     if (_medkitHeld) {
-        SetKey(kMedKit, _medkitHeld, false);
+        SetMedkit(false);
     } else if (const float share = HealthShare();
                share >= 0.0f && share < _options.medkitHealth && Count(_readout.medKitCount) > 0 &&
                now >= _nextMedkitTime) {
-        SetKey(kMedKit, _medkitHeld, true);
-        ++_report.medkitsUsed;
-        _nextMedkitTime = now + kMedkitCooldown;
-        Decide("medkit");
+        // A finger on the fire button comes off for the tap.
+        if (_options.scheme == Scheme::Touch) SetFire(false);
+        if (SetMedkit(true)) {
+            ++_report.medkitsUsed;
+            _nextMedkitTime = now + kMedkitCooldown;
+            Decide("medkit");
+        }
     }
 
     engine::Vector3 group;
@@ -287,7 +304,7 @@ void AutoPlayer::Fight() {
         const float left = found ? AimAt(group) : -1.0f;
         ++_grenadeFrames;
         if (!found || (left >= 0.0f && left < kOnTargetPixels) || _grenadeFrames >= kGrenadeAimFrames) {
-            SetKey(kGrenade, _grenadeHeld, false);
+            SetGrenade(false);
             ++_report.grenadesThrown;
             _nextGrenadeTime = now + kGrenadeCooldown;
             Decide("throw");
@@ -297,10 +314,11 @@ void AutoPlayer::Fight() {
     if (_options.throwGrenades && Count(_readout.grenadeCount) > 0 && now >= _nextGrenadeTime && GroupCentre(group)) {
         _report.phase = Phase::Fighting;
         SetFire(false);
-        SetKey(kGrenade, _grenadeHeld, true);
-        _grenadeFrames = 0;
-        _target = nullptr;
-        Decide("grenade");
+        if (SetGrenade(true)) {
+            _grenadeFrames = 0;
+            _target = nullptr;
+            Decide("grenade");
+        }
         return;
     }
 
@@ -320,8 +338,9 @@ void AutoPlayer::Fight() {
 
 void AutoPlayer::ReleaseAll() {
     SetFire(false);
-    SetKey(kGrenade, _grenadeHeld, false);
-    SetKey(kMedKit, _medkitHeld, false);
+    SetGrenade(false);
+    SetMedkit(false);
+    LiftLook();
 }
 
 bool AutoPlayer::AtPoint() const {
@@ -442,31 +461,136 @@ float AutoPlayer::AimAt(const engine::Vector3& point) {
     const float yaw = WrapDegrees(want.yaw - now.yaw);
     const float pitch = want.pitch - now.pitch;
 
-    float degreesPerPixel = kFallbackDegreesPerPixel;
-    if (const FollowTarget* follow = _follow.get()) {
-        float zoom = follow->_zoomSliderValue ? follow->_zoomSliderValue->Value() : 0.0f;
-        const float k = follow->_rotationalSpeed * gameObject().engine().time().deltaTime() *
-                        follow->rotationSensitivity() * (zoom > 0.0f ? 1.1f - zoom : 1.0f);
-        if (k > 1e-6f) degreesPerPixel = k;
-    }
+    const float degreesPerPixel = DegreesPerPixel();
     // The look adds x to the yaw and takes y from the pitch.
-    engine::Vector2 delta{yaw * kAimGain / degreesPerPixel, -pitch * kAimGain / degreesPerPixel};
-    const float length = delta.magnitude();
-    if (length > kMaxDeltaPixels) delta = delta * (kMaxDeltaPixels / length);
-    if (length > 0.05f) _source->MouseDelta(0, delta);
+    Look({yaw * kAimGain / degreesPerPixel, -pitch * kAimGain / degreesPerPixel});
 
     const engine::Vector3 screen = camera->WorldToScreenPoint(point);
     if (screen.z <= 0.0f) return std::numeric_limits<float>::max();
     return (engine::Vector2{screen.x, screen.y} - cross).magnitude();
 }
 
-void AutoPlayer::SetFire(bool held) {
-    if (held == _fireHeld) return;
-    if (held && _pointerDown) return;
-    _fireHeld = held;
-    if (held) _source->Press(0, kFire);
-    else _source->Release(0, kFire);
+float AutoPlayer::DegreesPerPixel() const {
+    const FollowTarget* follow = _follow.get();
+    if (!follow) return kFallbackDegreesPerPixel;
+    const float zoom = follow->_zoomSliderValue ? follow->_zoomSliderValue->Value() : 0.0f;
+    float k = 0.0f;
+    if (follow->_isMobile) {
+        // A drag turns by its share of the screen's width in reference pixels.
+        const engine::Screen& screen = gameObject().engine().screen();
+        float dpi = screen.dpi();
+        if (dpi <= 0.0f) dpi = FollowTarget::kReferenceDpi;
+        const float width = static_cast<float>(screen.width()) / (dpi / FollowTarget::kReferenceDpi);
+        if (width > 0.0f)
+            k = follow->rotationSensitivity() * follow->_rotationalSpeed *
+                (0.2f + 0.8f * engine::Mathf::Clamp01(1.0f - zoom)) / width;
+    } else {
+        k = follow->_rotationalSpeed * gameObject().engine().time().deltaTime() * follow->rotationSensitivity() *
+            (zoom > 0.0f ? 1.1f - zoom : 1.0f);
+    }
+    return k > 1e-6f ? k : kFallbackDegreesPerPixel;
+}
+
+void AutoPlayer::Look(engine::Vector2 pixels) {
+    const float length = pixels.magnitude();
+    if (_options.scheme == Scheme::Desktop) {
+        if (length > kMaxDeltaPixels) pixels = pixels * (kMaxDeltaPixels / length);
+        if (length > 0.05f) _source->MouseDelta(0, pixels);
+        return;
+    }
+    const engine::Screen& screen = gameObject().engine().screen();
+    const engine::Vector2 home{kLookHomeX * static_cast<float>(screen.width()),
+                               kLookHomeY * static_cast<float>(screen.height())};
+    if (!_lookDown) {
+        _lookAt = home;
+        _source->Touch(0, kLookFinger, engine::TouchPhase::Began, _lookAt);
+        _lookDown = true;
+        return;
+    }
+    if (length > kMaxDragPixels) pixels = pixels * (kMaxDragPixels / length);
+    if (length <= 0.05f) return;
+    const engine::Vector2 next = _lookAt + pixels;
+    if ((next - home).magnitude() > kLookReach * static_cast<float>(screen.height())) {
+        LiftLook();  // out of reach: lift, and start again from its rest
+        return;
+    }
+    _lookAt = next;
+    _source->Touch(0, kLookFinger, engine::TouchPhase::Moved, _lookAt);
+}
+
+void AutoPlayer::LiftLook() {
+    if (!_lookDown) return;
+    _source->Touch(0, kLookFinger, engine::TouchPhase::Ended, _lookAt);
+    _lookDown = false;
+}
+
+bool AutoPlayer::PressHud(Hud button) {
+    if (_hudDown == button) return true;
+    if (_hudDown != Hud::None || !_view) return false;
+    const engine::Component* widget = nullptr;
+    switch (button) {
+        case Hud::Fire: widget = _view->fireButton.get(); break;
+        case Hud::Grenade: widget = _view->mobileGrenadeButton.get(); break;
+        case Hud::Medkit: widget = _view->medKitBtn.get(); break;
+        case Hud::None: return false;
+    }
+    const auto* rect = widget && widget->gameObject().activeInHierarchy()
+                           ? widget->gameObject().GetComponent<engine::RectTransform>()
+                           : nullptr;
+    if (!rect) return false;
+    // The button's finger must be the primary touch: none may be down when it lands.
+    if (_lookDown) {
+        LiftLook();
+        return false;
+    }
+    _hudAt = rect->screenRect().center();
+    _source->Touch(0, kButtonFinger, engine::TouchPhase::Began, _hudAt);
+    _hudDown = button;
+    return true;
+}
+
+void AutoPlayer::ReleaseHud(Hud button) {
+    if (_hudDown != button) return;
+    _source->Touch(0, kButtonFinger, engine::TouchPhase::Ended, _hudAt);
+    _hudDown = Hud::None;
+}
+
+bool AutoPlayer::SetFire(bool held) {
+    if (held == _fireHeld) return true;
+    if (_options.scheme == Scheme::Desktop) {
+        if (held && _pointerDown) return false;
+        SetKey(kFire, _fireHeld, held);
+    } else {
+        if (held && !PressHud(Hud::Fire)) return false;
+        if (!held) ReleaseHud(Hud::Fire);
+        _fireHeld = held;
+    }
     Decide(held ? "fire" : "cease fire");
+    return true;
+}
+
+bool AutoPlayer::SetGrenade(bool held) {
+    if (held == _grenadeHeld) return true;
+    if (_options.scheme == Scheme::Desktop) {
+        SetKey(kGrenade, _grenadeHeld, held);
+        return true;
+    }
+    if (held && !PressHud(Hud::Grenade)) return false;
+    if (!held) ReleaseHud(Hud::Grenade);
+    _grenadeHeld = held;
+    return true;
+}
+
+bool AutoPlayer::SetMedkit(bool held) {
+    if (held == _medkitHeld) return true;
+    if (_options.scheme == Scheme::Desktop) {
+        SetKey(kMedKit, _medkitHeld, held);
+        return true;
+    }
+    if (held && !PressHud(Hud::Medkit)) return false;
+    if (!held) ReleaseHud(Hud::Medkit);
+    _medkitHeld = held;
+    return true;
 }
 
 void AutoPlayer::SetKey(const char* path, bool& held, bool down) {

@@ -39,6 +39,9 @@ class PlayerController;
 class AutoPlayer : public BaseMonobehaviour {
 public:
     enum class Phase { Menu, StartWindow, Running, AtWaypoint, Fighting, Won, Lost };
+    // Desktop: mouse movement, the mouse button and keys. Touch: a finger dragged beside the HUD
+    // buttons turns the look, another holds or taps the fire, grenade and medkit buttons.
+    enum class Scheme { Desktop, Touch };
 
     struct Options {
         uint32_t seed = 1;
@@ -46,6 +49,7 @@ public:
         float medkitHealth = 0.4f;     // heal below this share of the maximum health
         bool throwGrenades = true;
         int grenadeGroup = 3;          // living enemies that close together earn a grenade
+        Scheme scheme = Scheme::Desktop;
     };
 
     // What others read of a run.
@@ -80,8 +84,9 @@ public:
 
     // Pixels from the crosshair within which a target counts as under it.
     static constexpr float kOnTargetPixels = 12.0f;
-    // Most mouse movement in one frame, in pixels.
+    // Most mouse movement in one frame, in pixels, and most finger movement.
     static constexpr float kMaxDeltaPixels = 600.0f;
+    static constexpr float kMaxDragPixels = 120.0f;
     // Metres within which enemies count as one group.
     static constexpr float kGroupRadius = 3.0f;
     // Real seconds before a button is clicked again while its window stays open: a button takes
@@ -135,8 +140,19 @@ private:
     // point cannot be seen on the screen).
     float AimAt(const engine::Vector3& point);
 
-    void SetFire(bool held);
+    enum class Hud { None, Fire, Grenade, Medkit };
+
+    // Each answers whether the press or release went out; a touch may need a frame to lift a
+    // finger first.
+    bool SetFire(bool held);
+    bool SetGrenade(bool held);
+    bool SetMedkit(bool held);
     void SetKey(const char* path, bool& held, bool down);
+    bool PressHud(Hud button);
+    void ReleaseHud(Hud button);
+    void Look(engine::Vector2 pixels);
+    void LiftLook();
+    float DegreesPerPixel() const;
     void Click(BasicButton& button);
     void Decide(std::string what);
 
@@ -163,6 +179,10 @@ private:
     bool _medkitHeld = false;
     bool _pointerDown = false;
     int _grenadeFrames = 0;
+    Hud _hudDown = Hud::None;      // the HUD button a finger holds
+    engine::Vector2 _hudAt{};
+    bool _lookDown = false;
+    engine::Vector2 _lookAt{};
     double _nextGrenadeTime = 0.0;
     double _nextMedkitTime = 0.0;
     double _nextClickTime = 0.0;
