@@ -502,6 +502,8 @@ void AutoPlayer::Look(engine::Vector2 pixels) {
     const engine::Vector2 home{kLookHomeX * static_cast<float>(screen.width()),
                                kLookHomeY * static_cast<float>(screen.height())};
     if (!_lookDown) {
+        // The frame after it lifted for a button, the button's finger lands alone.
+        if (_liftedForHud == gameObject().engine().time().frameCount() - 1) return;
         _lookAt = home;
         _source->Touch(0, kLookFinger, engine::TouchPhase::Began, _lookAt);
         _lookDown = true;
@@ -526,7 +528,9 @@ void AutoPlayer::LiftLook() {
 
 bool AutoPlayer::PressHud(Hud button) {
     if (_hudDown == button) return true;
-    if (_hudDown != Hud::None || !_view) return false;
+    // One finger up and another down in the same frame would read as one press that moved.
+    const int64_t frame = gameObject().engine().time().frameCount();
+    if (_hudDown != Hud::None || !_view || _hudReleasedAt == frame) return false;
     const engine::Component* widget = nullptr;
     switch (button) {
         case Hud::Fire: widget = _view->fireButton.get(); break;
@@ -541,6 +545,7 @@ bool AutoPlayer::PressHud(Hud button) {
     // The button's finger must be the primary touch: none may be down when it lands.
     if (_lookDown) {
         LiftLook();
+        _liftedForHud = frame;
         return false;
     }
     _hudAt = rect->screenRect().center();
@@ -553,6 +558,9 @@ void AutoPlayer::ReleaseHud(Hud button) {
     if (_hudDown != button) return;
     _source->Touch(0, kButtonFinger, engine::TouchPhase::Ended, _hudAt);
     _hudDown = Hud::None;
+    _hudReleasedAt = gameObject().engine().time().frameCount();
+    // The interface lets go of a press only once every finger is up.
+    LiftLook();
 }
 
 bool AutoPlayer::SetFire(bool held) {

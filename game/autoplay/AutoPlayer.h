@@ -182,6 +182,8 @@ private:
     Hud _hudDown = Hud::None;      // the HUD button a finger holds
     engine::Vector2 _hudAt{};
     bool _lookDown = false;
+    int64_t _liftedForHud = -1;  // the frame the look finger came off for a HUD button
+    int64_t _hudReleasedAt = -1;  // the frame a HUD button's finger came off
     engine::Vector2 _lookAt{};
     double _nextGrenadeTime = 0.0;
     double _nextMedkitTime = 0.0;

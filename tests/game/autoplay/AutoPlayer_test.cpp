@@ -9,6 +9,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/Device.h"
 #include "engine/di/Container.h"
 #include "engine/core/Prefab.h"
 #include "engine/physics/Collider.h"
@@ -24,6 +25,8 @@
 #include "game/ui/GUIViewPrefab.h"
 #include "game/ui/ISceneLoader.h"
 #include "game/ui/controls/BasicButton.h"
+#include "game/ui/controls/ButtonTrigger.h"
+#include "game/ui/controls/FireButtonTrigger.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/ui/windows/WinWindow.h"
@@ -65,10 +68,13 @@ protected:
         enemies_.clear();
         if (handler_) handler_->Dispose();
         for (auto& k : keep_) k->Dispose();
+        BasicButton::ResetAllHighlights();
         engine_.reset();
     }
 
-    void Build(const AutoPlayer::Options& options = {}) {
+    void Build(const AutoPlayer::Options& options = {}, bool phone = false) {
+        Engine().device().isMobilePlatform = phone;
+        if (phone) BuildHud();
         scene_ = std::make_unique<ShootingScene>();
         follow_ = &scene_->camera->gameObject().AddComponent<FollowTarget>();
         follow_->Init(&scene_->camera->transform(), nullptr, events_, atPoint_, scene_->onShot, false);
@@ -84,24 +90,39 @@ protected:
         keep_.push_back(onAimGrenade_->SubscribeWithSkip([this](const bool& v) { signals_.push_back(v ? "aim" : "throw"); }));
         keep_.push_back(onMedKit_->SubscribeWithSkip([this] { signals_.push_back("medkit"); }));
 
+        if (hud_) {
+            // The level links the fire button; the template leaves it without a trigger.
+            hud_->fireButton->gameObject().AddComponent<FireButtonTrigger>().SetLink(scene_->onTouch);
+            hud_->mobileGrenadeButton->SetLink(onAimGrenade_);
+            hud_->medKitBtn->SetLink(onMedKit_);
+        }
         weapon_ = &scene_->Arm("Gun_AK47", ShootingScene::Stats(20, 10, magazine_, 1, 1.0f));
         weapon_->totalBullets = 1000;
         player_ = &AutoPlayer::Create(options);
         player_->SetReadout(readout_);
     }
 
+    // The interface root with its level HUD shown, as a phone level shows it.
+    void BuildHud() {
+        hud_ = &BuildGUIView();
+        hud_->background->gameObject().SetActive(false);
+        hud_->gameplayCanvas->SetActive(true);
+    }
+
     // A fresh engine and range for a run of its own.
-    void Rebuild(const AutoPlayer::Options& options) {
+    void Rebuild(const AutoPlayer::Options& options, bool phone = false) {
         enemies_.clear();
         handler_->Dispose();
         for (auto& k : keep_) k->Dispose();
         keep_.clear();
         signals_.clear();
+        BasicButton::ResetAllHighlights();
+        hud_ = nullptr;
         engine_.reset();
         engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         atPoint_ = std::make_shared<ReactiveEvent<bool>>(true);
         readout_.playerAtPoint = nullptr;
-        Build(options);
+        Build(options, phone);
     }
 
     Enemy& AddEnemy(Vector3 at, float hp = 60.0f) {
@@ -134,6 +155,7 @@ protected:
     std::shared_ptr<ReactiveEvent<bool>> onAimGrenade_ = std::make_shared<ReactiveEvent<bool>>(false);
     std::shared_ptr<ReactiveEvent<>> onMedKit_ = std::make_shared<ReactiveEvent<>>();
     AutoPlayer::Readout readout_;
+    GUIView* hud_ = nullptr;
     std::unique_ptr<ShootingScene> scene_;
     FollowTarget* follow_ = nullptr;
     std::shared_ptr<InputHandler> handler_;
@@ -301,6 +323,33 @@ TEST_F(AutoPlayerTest, HealsBelowTheThresholdOnlyWithAMedkitLeft) {
         EXPECT_EQ(signals_, c.healed ? std::vector<std::string>{"medkit"} : std::vector<std::string>{});
         EXPECT_EQ(player_->report().medkitsUsed, c.healed ? 1 : 0);
     }
+}
+
+// On a phone the same player drags the look with one finger and holds the HUD's fire button with
+// another, and taps the medkit and grenade buttons.
+TEST_F(AutoPlayerTest, OnTheTouchSchemeFingersAimFireHealAndThrow) {
+    AutoPlayer::Options touch;
+    touch.scheme = AutoPlayer::Scheme::Touch;
+    Rebuild(touch, true);
+    Enemy& enemy = AddEnemy({5.0f, 0.0f, 12.0f});
+    EXPECT_GT(RunUntil([&] { return !enemy.alive(); }, 300), 0) << "not killed";
+    Frames(2);
+    EXPECT_GE(player_->report().shotsFired, 1);
+    EXPECT_EQ(player_->report().killsSeen, 1);
+    Frames(60);
+    EXPECT_FALSE(scene_->onTouch->Value()) << "the fire button was let go";
+
+    readout_.health = std::make_shared<engine::ReactiveProperty<float>>(10.0f);
+    readout_.maxHealth = 100.0f;
+    readout_.medKitCount = std::make_shared<engine::IntReactiveProperty>(1);
+    readout_.grenadeCount = std::make_shared<engine::IntReactiveProperty>(1);
+    Rebuild(touch, true);
+    for (float x : {-1.0f, 0.0f, 1.0f}) AddEnemy({x, 0.0f, 14.0f}, 1e6f);
+    Frames(150);
+    ASSERT_GE(signals_.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(signals_.begin(), signals_.begin() + 3),
+              (std::vector<std::string>{"medkit", "aim", "throw"}));
+    readout_ = {};
 }
 
 TEST_F(AutoPlayerTest, TheSameSeedMakesTheSameChoices) {
