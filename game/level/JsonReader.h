@@ -5,7 +5,8 @@
 // parse run on the data folder's worker thread; the callback runs on the frame thread.
 //
 // A failed read logs "Ошибка загрузки файла: <error>" and never calls back. A parse error, or an
-// exception thrown by the callback, is logged as an unhandled error; nothing is retried.
+// exception thrown by the callback, is logged as an unhandled error; nothing is retried. Callers
+// that must not wait forever for a broken file pass an onError as well.
 // The returned handle cancels a callback that has not run yet; callers may drop it.
 
 #include <exception>
@@ -25,6 +26,15 @@ public:
 
     template <class T>
     static engine::DisposablePtr GetJsonDataFromFile(std::string name, std::function<void(T)> callback) {
+        return GetJsonDataFromFile<T>(std::move(name), std::move(callback), nullptr);
+    }
+
+    // The same, and a file that cannot be read or parsed reaches `onError` with the reason (on the
+    // frame thread, a later frame; a failed read is still logged as above, a parse error is not
+    // logged). `callback` then never runs. An absent onError behaves as the form above.
+    template <class T>
+    static engine::DisposablePtr GetJsonDataFromFile(std::string name, std::function<void(T)> callback,
+                                                     std::function<void(const std::string&)> onError) {
         std::string source = LevelFileName(name);
         // On the worker: only the text and the source name, nothing of the engine's.
         auto parse = [source](std::string text) {
@@ -32,9 +42,21 @@ public:
             engine::ReadDocument(text, source, record);
             return record;
         };
-        return Data().ReadAsync<T>(source, std::move(parse), [callback = std::move(callback)](engine::ReadResult<T> read) {
+        return Data().ReadAsync<T>(source, std::move(parse), [callback = std::move(callback), onError = std::move(onError)](
+                                                                 engine::ReadResult<T> read) {
             if (!read.value && !read.parseError) {
                 ReportReadFailure(read.error);
+                if (onError) ReportToCaller(onError, read.error);
+                return;
+            }
+            if (read.parseError && onError) {
+                std::string reason;
+                try {
+                    std::rethrow_exception(read.parseError);
+                } catch (...) {
+                    reason = engine::CurrentExceptionText();
+                }
+                ReportToCaller(onError, reason);
                 return;
             }
             try {
@@ -49,4 +71,11 @@ public:
 private:
     static engine::DataFolder& Data();
     static void ReportReadFailure(const std::string& error);
+    static void ReportToCaller(const std::function<void(const std::string&)>& onError, const std::string& reason) {
+        try {
+            onError(reason);
+        } catch (...) {
+            engine::LogUnhandled("JsonReader.GetJsonDataFromFile");
+        }
+    }
 };

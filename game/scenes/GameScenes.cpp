@@ -1,15 +1,22 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoadSceneController.h"
 
-void RegisterGameScenes(engine::SceneManager& scenes) {
+void RegisterGameScenes(engine::SceneManager& scenes, std::shared_ptr<engine::di::Container> projectContainer) {
     // The start scene holds the bootstrap once the shared services exist; for now it is empty, as are
-    // the others until their contents are built.
+    // the menu and the test range until their contents are built.
     scenes.RegisterScene(SceneIndex::Start, "Start", [](engine::Scene&) {});
     scenes.RegisterScene(LoadSceneController::MetaSceneId, "Meta", [](engine::Scene&) {});
-    scenes.RegisterScene(LoadSceneController::GameplaySceneId, "Gameplay", [](engine::Scene&) {});
-    scenes.RegisterScene(LoadSceneController::SniperSceneId, "Sniper", [](engine::Scene&) {});
-    scenes.RegisterScene(LoadSceneController::BossFightSceneId, "BossFight", [](engine::Scene&) {});
+    using Builder = void (*)(engine::Scene&, const std::shared_ptr<engine::di::Container>&);
+    auto level = [projectContainer](Builder build) {
+        return [projectContainer, build](engine::Scene& scene) {
+            if (projectContainer) build(scene, projectContainer);
+        };
+    };
+    scenes.RegisterScene(LoadSceneController::GameplaySceneId, "Gameplay", level(&BuildGameplayScene));
+    scenes.RegisterScene(LoadSceneController::SniperSceneId, "Sniper", level(&BuildSniperScene));
+    scenes.RegisterScene(LoadSceneController::BossFightSceneId, "BossFight", level(&BuildBossScene));
     scenes.RegisterScene(LoadSceneController::TestWeaponSceneId, "TestWeapon", [](engine::Scene&) {});
 }

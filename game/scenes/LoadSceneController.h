@@ -46,7 +46,7 @@ public:
     // on a later frame, so the notification of the menu is not missed.
     void WaitForGameReadyAndLoadFirstScene();
 
-    void LoadLevelMetaScene(bool allowSceneActivation);
+    void LoadLevelMetaScene(bool allowSceneActivation) override;
     void LoadGameplay(bool allowSceneActivation) override;
     void LoadSniper(bool allowSceneActivation) override;
     void LoadBossFight(bool allowSceneActivation) override;

@@ -11,6 +11,9 @@ class BasicButton;
 class FirstStartTutorial : public AbstractTutorial {
 public:
     TypeTutorial typeTutorial() const override { return TypeTutorial::TutorialFirstLevels; }
+    // The campaign's seventh level ends it; the tutorial manager records it as passed.
+    virtual void Complete() { completed = true; }
+    bool completed = false;
 };
 
 // A walkthrough that leads through a menu button and then the play button of its plate.

@@ -82,7 +82,7 @@ public:
         return WindowInStackOf(&IsA<T>);
     }
     void ForceWindowOf(WindowTypeTest isA);
-    bool WindowInStackOf(WindowTypeTest isA) const;
+    bool WindowInStackOf(WindowTypeTest isA) const override;
 
     // Runs on every window's hidden notification: shows the queue's front when the hidden window
     // was the active one (or none is active).

@@ -15,6 +15,8 @@
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameLayers.h"
+#include "game/shooter/AimController.h"
+#include "game/shooter/ShootBehaviour.h"
 #include "game/ui/GUIView.h"
 #include "game/ui/LoadingAnimation.h"
 #include "game/ui/UiLayout.h"
@@ -23,6 +25,7 @@
 #include "game/ui/controls/ButtonText.h"
 #include "game/ui/controls/ButtonTrigger.h"
 #include "game/ui/controls/ControlPrefabs.h"
+#include "game/ui/controls/GrenadeButton.h"
 #include "game/ui/hud/AmmoController.h"
 #include "game/ui/hud/AmmoUI.h"
 #include "game/ui/hud/ChangeAI.h"
@@ -226,6 +229,17 @@ void BuildMenu(GUIView& view, RectTransform& meta) {
     view.toolPlateView = &Plate<ToolPlateView>(meta, "ToolPlate", kRight, {-760.0f, 40.0f}, "plate_tool");
 }
 
+// The crosshair's aim: the enemy under it and the shot direction through it.
+AimController& BuildAimController(RectTransform& canvas, RectTransform* crosshair) {
+    auto& go = Node(canvas.transform(), "AimController");
+    go.AddComponent<RectTransform>();
+    auto& aim = go.AddComponent<AimController>();
+    aim._aimRectTransform = crosshair;
+    aim._layerMask = ShootBehaviour::kDefaultShotMask;
+    aim._screenFactor = 0.001f;
+    return aim;
+}
+
 void BuildGameplayHud(GUIView& view, RectTransform& gameplay) {
     view.fireButton =
         Standard(HudButton(gameplay, "FireButton", kBottomRight, {-220.0f, 260.0f}, 260.0f, "btn_fire", "hud_fire"));
@@ -234,6 +248,7 @@ void BuildGameplayHud(GUIView& view, RectTransform& gameplay) {
     auto& grenade = HudButton(gameplay, "GrenadeButton", kBottomRight, {-450.0f, 390.0f}, 160.0f, "btn_grenade",
                               "hud_grenade");
     view.mobileGrenadeButton = &grenade.gameObject().AddComponent<ButtonTrigger>();
+    grenade.gameObject().AddComponent<GrenadeButton>()._button = &grenade;  // the level's grenade link
     auto& pcGrenade = HudButton(gameplay, "PcGrenadeButton", kBottomLeft, {140.0f, 140.0f}, 140.0f, "btn_grenade_key",
                                 "hud_grenade");
     view.pcGrenadeButton = &pcGrenade.gameObject().AddComponent<ButtonTrigger>();
@@ -242,7 +257,11 @@ void BuildGameplayHud(GUIView& view, RectTransform& gameplay) {
     view.medKitBtn = &medKit.gameObject().AddComponent<ButtonTrigger>();
 
     // The HUD widgets; the crosshair object is the one the levels switch on and off.
-    view.crosshair = &BuildCrosshair(gameplay).gameObject();
+    CrosshairTransition& crosshair = BuildCrosshair(gameplay);
+    view.crosshair = &crosshair.gameObject();
+    // The aim controller reads the crosshair's place; it sits beside it, not on it, so hiding the
+    // crosshair between waypoints leaves it running.
+    BuildAimController(gameplay, crosshair.gameObject().GetComponent<RectTransform>());
     BuildPlayerHealthBar(gameplay);
     BuildAmmoCounter(gameplay);
     view.bossHealth = &BuildBossHealthBar(gameplay);
@@ -268,6 +287,7 @@ void BuildSniperHud(GUIView& view, RectTransform& sniper) {
     crosshair.gameObject().SetActive(false);
     view.sniperCrosshair = &crosshair.gameObject();
 
+    BuildAimController(sniper, &crosshair);
     view.scopeSlider = BuildScopeSlider(sniper)._slider;
     view.ammoUI = &BuildSniperAmmoCounter(sniper);
 

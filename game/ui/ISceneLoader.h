@@ -4,6 +4,7 @@
 class ISceneLoader {
 public:
     virtual ~ISceneLoader() = default;
+    virtual void LoadLevelMetaScene(bool allowSceneActivation) = 0;
     virtual void LoadGameplay(bool allowSceneActivation) = 0;
     virtual void LoadSniper(bool allowSceneActivation) = 0;
     virtual void LoadBossFight(bool allowSceneActivation) = 0;

@@ -46,7 +46,13 @@ public:
     engine::Ref<T> GetWindow() {
         return GetWindowOf(&IsA<T>).template As<T>();
     }
+    // Whether a window of type T waits in the queue (the active one is not in it).
+    template <class T>
+    bool WindowInStack() const {
+        return WindowInStackOf(&IsA<T>);
+    }
     virtual bool IsAnyActiveWindow() const = 0;
+    virtual bool WindowInStackOf(WindowTypeTest isA) const = 0;
 
     virtual void ShowWindowOf(WindowTypeTest isA, bool insert, bool forceShow) = 0;
     virtual void ShowWindowOverOf(WindowTypeTest isA) = 0;

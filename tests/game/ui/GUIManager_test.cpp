@@ -41,6 +41,7 @@ class NotInTheRoot : public BaseWindow {};
 
 struct FakeLoader : ISceneLoader {
     std::vector<std::string> loads;
+    void LoadLevelMetaScene(bool) override { loads.push_back("Meta"); }
     void LoadGameplay(bool) override { loads.push_back("Gameplay"); }
     void LoadSniper(bool) override { loads.push_back("Sniper"); }
     void LoadBossFight(bool) override { loads.push_back("BossFight"); }

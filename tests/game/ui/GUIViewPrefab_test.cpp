@@ -190,6 +190,7 @@ TEST_F(GUIViewPrefabTest, TheRootHoldsItsWindowsCanvasesAndWidgets) {
 
 struct RecordingLoader : ISceneLoader {
     std::vector<std::string> loads;
+    void LoadLevelMetaScene(bool) override { loads.push_back("Meta"); }
     void LoadGameplay(bool) override { loads.push_back("Gameplay"); }
     void LoadSniper(bool) override { loads.push_back("Sniper"); }
     void LoadBossFight(bool) override { loads.push_back("BossFight"); }
