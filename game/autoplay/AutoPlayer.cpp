@@ -154,7 +154,8 @@ void AutoPlayer::Scan() {
                 if (!c.enabled()) return true;
                 if (auto* enemy = dynamic_cast<EnemyUnitView*>(&c)) _enemies.emplace_back(enemy);
                 else if (auto* view = dynamic_cast<GUIView*>(&c); view && !_view) _view = view;
-                else if (auto* aim = dynamic_cast<AimController*>(&c); aim && !_aim) _aim = aim;
+                // The one a level has given its camera.
+                else if (auto* aim = dynamic_cast<AimController*>(&c); aim && !_aim && aim->_mainCamera) _aim = aim;
                 else if (auto* follow = dynamic_cast<FollowTarget*>(&c); follow && !_follow) _follow = follow;
                 else if (auto* player = dynamic_cast<PlayerController*>(&c); player && !_player) _player = player;
                 return true;
@@ -277,6 +278,7 @@ void AutoPlayer::Fight() {
     if (!AtPoint()) {
         _report.phase = Phase::Running;
         _target = nullptr;
+        _nothingSince = -1.0;
         ReleaseAll();
         return;
     }
@@ -325,9 +327,18 @@ void AutoPlayer::Fight() {
     EnemyUnitView* target = ChooseTarget();
     if (!target) {
         _report.phase = Phase::AtWaypoint;
-        SetFire(false);
+        if (_nothingSince < 0.0) _nothingSince = now;
+        // A tap: down this frame, up the next.
+        const bool tap = !_fireHeld && now - _nothingSince >= kTapAfterSeconds;
+        if (tap && SetFire(true)) {
+            _nothingSince = now;
+            Decide("tap fire");
+        } else {
+            SetFire(false);
+        }
         return;
     }
+    _nothingSince = -1.0;
     _report.phase = Phase::Fighting;
     const float left = AimAt(AimPoint(*target, _targetHead));
     if (_fireDelay > 0) --_fireDelay;

@@ -95,6 +95,9 @@ public:
     static constexpr float kGrenadeCooldown = 4.0f;  // game seconds between throws
     static constexpr float kMedkitCooldown = 1.0f;   // game seconds between heals
     static constexpr int kGrenadeAimFrames = 90;     // the most frames a grenade is aimed
+    // Game seconds at a waypoint with nothing in sight before fire is tapped once: some
+    // waypoints wait for the player's first shot before their enemies come.
+    static constexpr double kTapAfterSeconds = 2.0;
 
     // An object of its own, kept across scene loads, carrying an autoplayer with these options.
     static AutoPlayer& Create(const Options& options);
@@ -186,6 +189,7 @@ private:
     int64_t _hudReleasedAt = -1;  // the frame a HUD button's finger came off
     engine::Vector2 _lookAt{};
     double _nextGrenadeTime = 0.0;
+    double _nothingSince = -1.0;  // game time since which no target was in sight
     double _nextMedkitTime = 0.0;
     double _nextClickTime = 0.0;
     engine::Ref<BasicButton> _lastClicked;

@@ -371,7 +371,8 @@ TEST_F(AutoPlayerTest, TheSameSeedMakesTheSameChoices) {
 
 // The interface root with its window manager, in a level: the autoplayer presses the windows'
 // buttons with pointer events at their places on the screen.
-struct RecordingLoader : ISceneLoader {
+struct NoLoader : ISceneLoader {
+    void LoadLevelMetaScene(bool) override {}
     void LoadGameplay(bool) override {}
     void LoadSniper(bool) override {}
     void LoadBossFight(bool) override {}
@@ -403,7 +404,7 @@ protected:
     GUIManagerEvents events = GUIManagerEvents::Create();
     std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
     std::shared_ptr<CompanyLevelCollection> levels = std::make_shared<CompanyLevelCollection>();
-    std::shared_ptr<RecordingLoader> loader = std::make_shared<RecordingLoader>();
+    std::shared_ptr<NoLoader> loader = std::make_shared<NoLoader>();
     std::shared_ptr<GUIManager> manager;
 };
 
