@@ -186,7 +186,10 @@ void AutoPlayer::CountShots() {
         return;
     }
     // A round fired is a round gone from the magazine; a reload only adds.
-    if (_lastWeapon.get() == weapon && weapon->mag < _lastMag) _report.shotsFired += _lastMag - weapon->mag;
+    if (_lastWeapon.get() == weapon && weapon->mag < _lastMag) {
+        _report.shotsFired += _lastMag - weapon->mag;
+        _lastRoundTime = gameObject().engine().time().time();
+    }
     _lastWeapon = weapon;
     _lastMag = weapon->mag;
 }
@@ -344,7 +347,12 @@ void AutoPlayer::Fight() {
     if (_fireDelay > 0) --_fireDelay;
     // Once firing, a little recoil does not stop it.
     const float within = _fireHeld ? 3.0f * kOnTargetPixels : kOnTargetPixels;
-    SetFire(left >= 0.0f && left < within && _fireDelay == 0 && !Reloading());
+    const bool shoot = left >= 0.0f && left < within && _fireDelay == 0 && !Reloading();
+    if (shoot && _fireHeld && now - _lastRoundTime > kRepressAfterSeconds) {
+        SetFire(false);  // pressed again next frame
+        return;
+    }
+    SetFire(shoot);
 }
 
 void AutoPlayer::ReleaseAll() {
@@ -398,9 +406,14 @@ bool AutoPlayer::Visible(const EnemyUnitView& view, const engine::Vector3& point
 }
 
 EnemyUnitView* AutoPlayer::ChooseTarget() {
-    if (EnemyUnitView* current = _target.get();
-        current && Alive(*current) && Visible(*current, AimPoint(*current, _targetHead)))
-        return current;
+    if (EnemyUnitView* current = _target.get(); current && Alive(*current)) {
+        if (Visible(*current, AimPoint(*current, _targetHead))) return current;
+        // Half hidden: the other part, rather than another enemy.
+        if (Visible(*current, AimPoint(*current, !_targetHead))) {
+            _targetHead = !_targetHead;
+            return current;
+        }
+    }
     _target = nullptr;
     const engine::Camera* camera = _aim ? _aim->_mainCamera.get() : nullptr;
     if (!camera) return nullptr;
@@ -576,6 +589,7 @@ void AutoPlayer::ReleaseHud(Hud button) {
 
 bool AutoPlayer::SetFire(bool held) {
     if (held == _fireHeld) return true;
+    if (held) _lastRoundTime = gameObject().engine().time().time();
     if (_options.scheme == Scheme::Desktop) {
         if (held && _pointerDown) return false;
         SetKey(kFire, _fireHeld, held);

@@ -98,6 +98,9 @@ public:
     // Game seconds at a waypoint with nothing in sight before fire is tapped once: some
     // waypoints wait for the player's first shot before their enemies come.
     static constexpr double kTapAfterSeconds = 2.0;
+    // Game seconds fire is held without a round leaving before it is pressed afresh: a press the
+    // game refused (input not yet open) is not taken up by holding on.
+    static constexpr double kRepressAfterSeconds = 1.0;
 
     // An object of its own, kept across scene loads, carrying an autoplayer with these options.
     static AutoPlayer& Create(const Options& options);
@@ -190,6 +193,7 @@ private:
     engine::Vector2 _lookAt{};
     double _nextGrenadeTime = 0.0;
     double _nothingSince = -1.0;  // game time since which no target was in sight
+    double _lastRoundTime = 0.0;  // game time of the last press of fire or round fired
     double _nextMedkitTime = 0.0;
     double _nextClickTime = 0.0;
     engine::Ref<BasicButton> _lastClicked;

@@ -81,6 +81,7 @@ protected:
 
         InputHandler::Ctx ctx;
         ctx.onTouch = scene_->onTouch;
+        ctx.onCanFire = onCanFire_;
         ctx.onReload = scene_->onReload;
         ctx.onReloading = scene_->onReloading;
         ctx.onAimGrenade = onAimGrenade_;
@@ -121,6 +122,7 @@ protected:
         engine_.reset();
         engine_ = std::make_unique<engine::Engine>(GameEngineOptions());
         atPoint_ = std::make_shared<ReactiveEvent<bool>>(true);
+        onCanFire_ = std::make_shared<ReactiveEvent<bool>>(true);
         readout_.playerAtPoint = nullptr;
         Build(options, phone);
     }
@@ -152,6 +154,7 @@ protected:
     int magazine_ = 30;
     GUIManagerEvents events_ = GUIManagerEvents::Create();
     std::shared_ptr<ReactiveEvent<bool>> atPoint_ = std::make_shared<ReactiveEvent<bool>>(true);
+    std::shared_ptr<ReactiveEvent<bool>> onCanFire_ = std::make_shared<ReactiveEvent<bool>>(true);
     std::shared_ptr<ReactiveEvent<bool>> onAimGrenade_ = std::make_shared<ReactiveEvent<bool>>(false);
     std::shared_ptr<ReactiveEvent<>> onMedKit_ = std::make_shared<ReactiveEvent<>>();
     AutoPlayer::Readout readout_;
@@ -242,6 +245,41 @@ TEST_F(AutoPlayerTest, HoldsFireOnlyAtAWaypointWithATargetInSight) {
     EXPECT_EQ(player_->report().phase, AutoPlayer::Phase::AtWaypoint);
     EXPECT_FALSE(player_->holdingFire());
     EXPECT_TRUE(enemy.alive());
+}
+
+// A press the game refused (fire not yet open) is not taken up by holding on: a player lifts and
+// presses again.
+TEST_F(AutoPlayerTest, PressesFireAfreshWhenHoldingItFiresNothing) {
+    onCanFire_->Notify(false);
+    Enemy& enemy = AddEnemy(ShootingScene::kHeadOnCrosshair, 1e6f);
+    Frames(30);
+    EXPECT_EQ(player_->report().shotsFired, 0);
+    onCanFire_->Notify(true);
+    EXPECT_GT(RunUntil([&] { return player_->report().shotsFired > 0; }, 120), 0);
+    EXPECT_TRUE(enemy.alive());
+}
+
+// With nothing in sight at a waypoint, fire is tapped now and then: some waypoints wait for the
+// player's first shot before their enemies come.
+TEST_F(AutoPlayerTest, TapsFireAtAQuietWaypoint) {
+    std::vector<double> presses;
+    keep_.push_back(scene_->onTouch->SubscribeWithSkip([&](const bool& v) {
+        if (v) presses.push_back(Engine().time().time());
+    }));
+    int held = 0;
+    for (int i = 0; i < 60 * 5; ++i) {
+        Frames(1);
+        held += player_->holdingFire();
+    }
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_NEAR(presses[0], AutoPlayer::kTapAfterSeconds, 0.05);
+    EXPECT_NEAR(presses[1] - presses[0], AutoPlayer::kTapAfterSeconds, 0.05);
+    EXPECT_EQ(held, 2) << "each tap is one frame down";
+    EXPECT_EQ(player_->report().phase, AutoPlayer::Phase::AtWaypoint);
+
+    atPoint_->Notify(false);
+    Frames(60 * 3);
+    EXPECT_EQ(presses.size(), 2u) << "no taps while running";
 }
 
 TEST_F(AutoPlayerTest, LetsGoOfFireWhileTheMagazineReloads) {
