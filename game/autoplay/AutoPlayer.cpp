@@ -31,6 +31,7 @@
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "game/units/PointBarController.h"
 
 namespace {
 
@@ -367,10 +368,13 @@ bool AutoPlayer::AtPoint() const {
     return _follow && _follow->isFollowing();
 }
 
-float AutoPlayer::HealthShare() const {
+float AutoPlayer::HealthShare() {
     if (_readout.health && _readout.maxHealth > 0.0f) return _readout.health->Value() / _readout.maxHealth;
-    if (_view && _view->healthSlider && _view->healthSlider->gameObject().activeInHierarchy())
-        return _view->healthSlider->normalizedValue();
+    // The HUD's health bar, once a level has given it the player's health.
+    if (!_healthBar && _view && _view->gameplayCanvas)
+        _healthBar = _view->gameplayCanvas->GetComponentInChildren<PointBarController>(true);
+    const PointBarController* bar = _healthBar.get();
+    if (bar && bar->gameObject().activeInHierarchy() && bar->MaxValue() > 0.0f) return bar->Fill();
     return -1.0f;
 }
 

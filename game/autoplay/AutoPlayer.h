@@ -35,6 +35,7 @@ class EnemyUnitView;
 class FollowTarget;
 class GUIView;
 class PlayerController;
+class PointBarController;
 
 class AutoPlayer : public BaseMonobehaviour {
 public:
@@ -135,7 +136,7 @@ private:
     void ReleaseAll();
 
     bool AtPoint() const;
-    float HealthShare() const;  // negative when unknown
+    float HealthShare();  // negative when unknown
     bool Reloading() const;
     bool Alive(const EnemyUnitView& view) const;
     bool Visible(const EnemyUnitView& view, const engine::Vector3& point) const;
@@ -174,6 +175,7 @@ private:
     engine::Ref<AimController> _aim;
     engine::Ref<FollowTarget> _follow;
     engine::Ref<PlayerController> _player;
+    engine::Ref<PointBarController> _healthBar;  // the HUD's, found once per interface root
     std::vector<engine::Ref<EnemyUnitView>> _enemies;
 
     engine::Ref<PlayerController> _resultPlayer;  // the level a result was seen in

@@ -30,6 +30,7 @@
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/ui/windows/WinWindow.h"
+#include "game/units/PointBarController.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShootingScene.h"
 
@@ -72,9 +73,9 @@ protected:
         engine_.reset();
     }
 
-    void Build(const AutoPlayer::Options& options = {}, bool phone = false) {
+    void Build(const AutoPlayer::Options& options = {}, bool phone = false, bool hud = false) {
         Engine().device().isMobilePlatform = phone;
-        if (phone) BuildHud();
+        if (phone || hud) BuildHud();
         scene_ = std::make_unique<ShootingScene>();
         follow_ = &scene_->camera->gameObject().AddComponent<FollowTarget>();
         follow_->Init(&scene_->camera->transform(), nullptr, events_, atPoint_, scene_->onShot, false);
@@ -111,7 +112,7 @@ protected:
     }
 
     // A fresh engine and range for a run of its own.
-    void Rebuild(const AutoPlayer::Options& options, bool phone = false) {
+    void Rebuild(const AutoPlayer::Options& options, bool phone = false, bool hud = false) {
         enemies_.clear();
         handler_->Dispose();
         for (auto& k : keep_) k->Dispose();
@@ -124,7 +125,7 @@ protected:
         atPoint_ = std::make_shared<ReactiveEvent<bool>>(true);
         onCanFire_ = std::make_shared<ReactiveEvent<bool>>(true);
         readout_.playerAtPoint = nullptr;
-        Build(options, phone);
+        Build(options, phone, hud);
     }
 
     Enemy& AddEnemy(Vector3 at, float hp = 60.0f) {
@@ -361,6 +362,18 @@ TEST_F(AutoPlayerTest, HealsBelowTheThresholdOnlyWithAMedkitLeft) {
         EXPECT_EQ(signals_, c.healed ? std::vector<std::string>{"medkit"} : std::vector<std::string>{});
         EXPECT_EQ(player_->report().medkitsUsed, c.healed ? 1 : 0);
     }
+
+    // Without the level's health, the HUD's health bar tells; a bar no level has filled tells
+    // nothing.
+    readout_.health = nullptr;
+    Rebuild({}, false, true);
+    Frames(10);
+    EXPECT_TRUE(signals_.empty()) << "an unfilled bar is not low health";
+    auto low = std::make_shared<engine::ReactiveProperty<float>>(20.0f);
+    hud_->gameplayCanvas->GetComponentInChildren<PointBarController>(true)->Init(low, 100.0f);
+    Frames(10);
+    EXPECT_EQ(signals_, std::vector<std::string>{"medkit"});
+    readout_ = {};
 }
 
 // On a phone the same player drags the look with one finger and holds the HUD's fire button with
