@@ -452,7 +452,8 @@ EnemyUnitView* AutoPlayer::ChooseTarget() {
 }
 
 bool AutoPlayer::GroupCentre(engine::Vector3& centre) const {
-    std::vector<engine::Vector3> standing;
+    std::vector<engine::Vector3>& standing = _standing;
+    standing.clear();
     for (const auto& ref : _enemies) {
         const EnemyUnitView* view = ref.get();
         if (view && Alive(*view) && Visible(*view, AimPoint(*view, false))) standing.push_back(view->transform().position());

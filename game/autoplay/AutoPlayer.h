@@ -202,4 +202,5 @@ private:
     engine::Ref<engine::Component> _lastWeapon;
     int _lastMag = -1;
     std::vector<Seen> _seen;
+    mutable std::vector<engine::Vector3> _standing;  // scratch of GroupCentre, kept to spare a list a frame
 };
