@@ -20,6 +20,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/gameplay/UnitView.h"
+#include "game/level/BaseLevelManager.h"
+#include "game/level/LevelInstaller.h"
+#include "game/player/PlayerPm.h"
 #include "game/player/PlayerController.h"
 #include "game/shooter/AimController.h"
 #include "game/shooter/FollowTarget.h"
@@ -116,7 +119,6 @@ const char* AutoPlayer::PhaseName(Phase phase) {
 
 void AutoPlayer::SetOptions(const Options& options) {
     _options = options;
-    _random.Seed(options.seed);
 }
 
 void AutoPlayer::Awake() {
@@ -141,7 +143,21 @@ void AutoPlayer::Decide(std::string what) {
     _decisions.push_back({gameObject().engine().time().frameCount(), std::move(what)});
 }
 
+void AutoPlayer::ReadLevel(const BaseLevelManager* manager) {
+    _readout = {};
+    if (!manager || manager->isDisposed()) return;
+    _readout.playerAtPoint = manager->onPlayerAtPoint();
+    _readout.medKitCount = manager->medKitCount();
+    _readout.grenadeCount = manager->grenadeCount();
+    // A restart builds a new player model, so it is read afresh every frame.
+    if (const auto& pm = manager->playerPm()) {
+        _readout.health = pm->HealthReactive();
+        _readout.maxHealth = pm->maxHealth();
+    }
+}
+
 void AutoPlayer::Scan() {
+    if (!_readoutGiven) _readout = {};
     _view = nullptr;
     _aim = nullptr;
     _follow = nullptr;
@@ -159,6 +175,8 @@ void AutoPlayer::Scan() {
                 else if (auto* aim = dynamic_cast<AimController*>(&c); aim && !_aim && aim->_mainCamera) _aim = aim;
                 else if (auto* follow = dynamic_cast<FollowTarget*>(&c); follow && !_follow) _follow = follow;
                 else if (auto* player = dynamic_cast<PlayerController*>(&c); player && !_player) _player = player;
+                else if (auto* installer = dynamic_cast<LevelInstaller*>(&c); installer && !_readoutGiven)
+                    ReadLevel(installer->levelManager().get());
                 return true;
             });
         }
@@ -441,9 +459,9 @@ EnemyUnitView* AutoPlayer::ChooseTarget() {
     }
     if (!best) return nullptr;
     _target = best;
-    _targetHead = _random.value() < kHeadShare;
+    _targetHead = gameObject().engine().random().value() < kHeadShare;
     if (!Visible(*best, AimPoint(*best, _targetHead))) _targetHead = !_targetHead;
-    _fireDelay = _random.Range(2, 9);
+    _fireDelay = gameObject().engine().random().Range(2, 9);
     const engine::Vector3 at = best->transform().position();
     Decide("target " + best->gameObject().name() + " at " + std::to_string(std::lround(at.x)) + "," +
            std::to_string(std::lround(at.z)) + (_targetHead ? " head" : " body") + " after " +

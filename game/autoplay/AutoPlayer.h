@@ -8,8 +8,8 @@
 // presses go through its own input source, so they reach the game one frame later, as a device's
 // would.
 //
-// Its draws come from its own generator, seeded by the options: the same seed and the same game
-// give the same presses. It lives on an object of its own that survives scene loads (Create), and
+// Its draws come from the engine's one random source: the same seed and the same game give the
+// same presses. It lives on an object of its own that survives scene loads (Create), and
 // finds what it needs again in each scene.
 
 #include <cstdint>
@@ -30,6 +30,7 @@ namespace engine {
 class GameObject;
 }
 class AimController;
+class BaseLevelManager;
 class BasicButton;
 class EnemyUnitView;
 class FollowTarget;
@@ -45,7 +46,6 @@ public:
     enum class Scheme { Desktop, Touch };
 
     struct Options {
-        uint32_t seed = 1;
         bool restartOnLoss = true;     // the lose window's restart, else its exit
         float medkitHealth = 0.4f;     // heal below this share of the maximum health
         bool throwGrenades = true;
@@ -108,7 +108,11 @@ public:
 
     void SetOptions(const Options& options);
     const Options& options() const { return _options; }
-    void SetReadout(Readout readout) { _readout = std::move(readout); }
+    // Replaces what it reads of the level's own manager (found in the scene each frame) with these.
+    void SetReadout(Readout readout) {
+        _readout = std::move(readout);
+        _readoutGiven = true;
+    }
 
     const Report& report() const { return _report; }
     const std::vector<Decision>& decisions() const { return _decisions; }
@@ -129,6 +133,7 @@ private:
     };
 
     void Scan();
+    void ReadLevel(const BaseLevelManager* manager);
     bool HandleWindows();
     void Fight();
     void CountShots();
@@ -165,8 +170,8 @@ private:
 
     Options _options;
     Readout _readout;
+    bool _readoutGiven = false;  // else read from the live level manager
     Report _report;
-    engine::Random _random;
     std::shared_ptr<engine::ScriptedInputSource> _source = std::make_shared<engine::ScriptedInputSource>();
     std::vector<Decision> _decisions;
 

@@ -594,6 +594,8 @@ void BaseLevelManager::CalculateDeltaPower() {
 void BaseLevelManager::ChooseDifficulty() {
     if (!_difficultyCollection || !_companyLevelCollection)
         throw std::logic_error("BaseLevelManager: the difficulty needs the difficulty and campaign collections");
+    // The gap is measured afresh each time: the start routines choose once the level file has loaded.
+    CalculateDeltaPower();
     DifficultyType grade = _companyLevelCollection->GetDifficultyType(CampaignEntryIndex());
     if (grade == DifficultyType::None) {
         const int counter = _events.counterAfterBuyWeapon ? _events.counterAfterBuyWeapon->Value() : 0;

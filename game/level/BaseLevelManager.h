@@ -184,6 +184,7 @@ public:
 
     // Difficulty and rewards.
     void CalculateDeltaPower();
+    // Measures the gap (CalculateDeltaPower) and picks the grade; the preset's fixed grade wins.
     void ChooseDifficulty();
     void AdReward();
 

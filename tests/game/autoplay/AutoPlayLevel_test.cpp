@@ -13,12 +13,6 @@ TEST(AutoPlayLevelTest, PlaysLevelOneFromTheStartWindowToTheWin) {
     LevelHarness h;
     AutoPlayer& player = AutoPlayer::Create({});
     ASSERT_TRUE(h.LoadCampaignLevel(1));
-    LevelManager& m = *h.Manager();
-    AutoPlayer::Readout readout;
-    readout.playerAtPoint = m.onPlayerAtPoint();
-    readout.medKitCount = m.medKitCount();
-    readout.grenadeCount = m.grenadeCount();
-    player.SetReadout(readout);
 
     ASSERT_TRUE(h.StepUntil([&] { return player.report().wins == 1; }, 60 * 240))
         << "phase " << AutoPlayer::PhaseName(player.report().phase) << ", kills " << player.report().killsSeen;

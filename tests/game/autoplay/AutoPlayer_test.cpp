@@ -405,9 +405,8 @@ TEST_F(AutoPlayerTest, OnTheTouchSchemeFingersAimFireHealAndThrow) {
 
 TEST_F(AutoPlayerTest, TheSameSeedMakesTheSameChoices) {
     auto run = [this](uint32_t seed) {
-        AutoPlayer::Options options;
-        options.seed = seed;
-        Rebuild(options);
+        Rebuild({});
+        engine_->random().Seed(seed);
         for (float x : {-4.0f, 0.5f, 5.0f}) AddEnemy({x, 0.0f, 12.0f + x});
         Frames(600);
         return player_->decisions();
