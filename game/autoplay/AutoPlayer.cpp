@@ -140,6 +140,9 @@ void AutoPlayer::OnDestroy() {
 }
 
 void AutoPlayer::Decide(std::string what) {
+    // Dropped a block at a time, so keeping the latest costs no shuffle per choice.
+    if (_decisions.size() >= 2 * kKeptDecisions)
+        _decisions.erase(_decisions.begin(), _decisions.begin() + static_cast<std::ptrdiff_t>(kKeptDecisions));
     _decisions.push_back({gameObject().engine().time().frameCount(), std::move(what)});
 }
 

@@ -115,7 +115,10 @@ public:
     }
 
     const Report& report() const { return _report; }
+    // The latest choices, oldest first: between kKeptDecisions and twice that once a run has made
+    // more, so a run of any length keeps its memory flat.
     const std::vector<Decision>& decisions() const { return _decisions; }
+    static constexpr std::size_t kKeptDecisions = 1024;
     // The enemy being aimed at; none when there is no target in sight.
     EnemyUnitView* target() const { return _target.get(); }
     bool holdingFire() const { return _fireHeld; }
