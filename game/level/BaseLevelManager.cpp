@@ -418,9 +418,9 @@ void BaseLevelManager::CreateCommander() {
     _stepDisposables.Add(_commander);
 }
 
-void BaseLevelManager::LoadWave() {
-    const auto& waypoint = preset_access::At(_level.waypoints, _stepIndex, "level waypoints");
-    const auto& wave = preset_access::At(waypoint.waves, _waveIndex, "waypoint waves");
+std::shared_ptr<UnitFabric> BaseLevelManager::CreateWaveSpawner(const BaseWave& wave,
+                                                               engine::Ref<engine::Transform> playerTransform,
+                                                               std::shared_ptr<UnitFabric::TransformList> unitsTransform) {
     UnitFabric::Ctx ctx;
     std::vector<bool> oneTime, onlyKami;
     std::vector<int> types;
@@ -440,8 +440,8 @@ void BaseLevelManager::LoadWave() {
     ctx.playerOnPoint = _onPlayerAtPoint;
     ctx.toggleAI = _toggleAI;
     ctx.onTriggerEnemy = _onTriggerEnemy;
-    if (_basePlayerPm) ctx.playerTransform = engine::Ref<engine::Transform>(_basePlayerPm->Transform());
-    ctx.unitsTransform = std::make_shared<UnitFabric::TransformList>();
+    ctx.playerTransform = std::move(playerTransform);
+    ctx.unitsTransform = std::move(unitsTransform);
     ctx.enemyUnits = _enemyUnits;
     ctx.aimTarget = _shootPointPol;
     ctx.difficultyCoef = _difficultyCoef;
@@ -457,6 +457,15 @@ void BaseLevelManager::LoadWave() {
     // In the list before anything can throw, so an unload still ends it.
     _waveDisposables.Add(fabric);
     fabric->Construct(_unitPresetCollection, _strategyPresetCollection, _weaponPresetCollection);
+    return fabric;
+}
+
+void BaseLevelManager::LoadWave() {
+    const auto& waypoint = preset_access::At(_level.waypoints, _stepIndex, "level waypoints");
+    const auto& wave = preset_access::At(waypoint.waves, _waveIndex, "waypoint waves");
+    engine::Ref<engine::Transform> player;
+    if (_basePlayerPm) player = engine::Ref<engine::Transform>(_basePlayerPm->Transform());
+    auto fabric = CreateWaveSpawner(wave, player, std::make_shared<UnitFabric::TransformList>());
     for (std::size_t i = 0; i < wave.enemies.size(); ++i) {
         const BaseEnemyPoint& record = wave.enemies[i];
         UnitFabric::SpawnerProcess process;

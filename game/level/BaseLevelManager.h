@@ -76,6 +76,7 @@ class RewardCollection;
 class SniperBullet;
 class SniperCameraController;
 class StrategyPresetCollection;
+class UnitFabric;
 class UnitPresetCollection;
 class UserData;
 class WeaponPresetCollection;
@@ -256,6 +257,10 @@ protected:
     // Requests level file `name`; `onLoaded` runs on a later frame, never once this manager is
     // disposed. A missing or broken file logs one line naming the file and returns to the menu.
     void RequestLevelFile(const std::string& name, std::function<void(BaseLevelHolder)> onLoaded);
+    // A wave's unit spawner over the wave's spawn records and the level's signals, already in the
+    // wave list and constructed; the caller adds its spawn processes.
+    std::shared_ptr<UnitFabric> CreateWaveSpawner(const BaseWave& wave, engine::Ref<engine::Transform> playerTransform,
+                                                  std::shared_ptr<std::vector<engine::Ref<engine::Transform>>> unitsTransform);
     // Canceled when the manager is disposed; routines check it at each resume.
     engine::CancellationToken lifetimeToken() const;
     // A debug-console command that goes away with the manager.

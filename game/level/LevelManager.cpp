@@ -499,42 +499,9 @@ void LevelManager::LoadWave() {
     const BaseWave* current = CurrentWave();
     if (!current) return;
     const BaseWave& wave = *current;
-    // 2.
-    UnitFabric::Ctx ctx;
-    std::vector<int> types;
-    std::vector<bool> oneTime;
-    std::vector<bool> onlyKami;
-    for (const BaseEnemyPoint& enemy : wave.enemies) {
-        ctx.spawnPoints.push_back(enemy.spawnPoint);
-        types.push_back(static_cast<int>(enemy.rangeType));
-        oneTime.push_back(enemy.oneTimeSpawn);
-        onlyKami.push_back(enemy.onlyKami);
-    }
-    ctx.typeSpawnPoints = std::move(types);
-    ctx.oneTimeSpawnPoints = std::move(oneTime);
-    ctx.onlyKamiSpawnPoints = std::move(onlyKami);
-    // 3.
-    ctx.OnAllUnitsDead = _onAllUnitsDeadInWave;
-    ctx.onUnitDead = _onUnitDead;
-    ctx.objectPoolSystem = _ctx.objectPoolSystem;
-    ctx.showHideBackground = _events.toggleBackground;
-    ctx.playerOnPoint = _onPlayerAtPoint;
-    ctx.toggleAI = _toggleAI;
-    ctx.onTriggerEnemy = _onTriggerEnemy;
-    ctx.unitsTransform = _enemys;
-    ctx.enemyUnits = _enemyUnits;
-    ctx.aimTarget = _shootPointPol;
-    ctx.difficultyCoef = _difficultyCoef;
-    ctx.onDead = _unitDead;
-    ctx.onChangeRangeType = _onChangeRangeType;
-    ctx.targetDamageObservable = _targetDamageObservable;
-    ctx.particleEffect = _events.particleEffect;
-    ctx.lastEnemyInWave = _lastEnemyInWave;
-    ctx.isSlowMoActive = wave.isSlowMoActive;
-    ctx.particlePoolSystem = particlePoolSystem;
-    ctx.prefabs = _prefabs;
-    auto fabric = std::make_shared<UnitFabric>(ctx);
-    fabric->Construct(_unitPresetCollection, _strategyPresetCollection, _weaponPresetCollection);
+    // 2, 3: the spawner of the wave's spawn records, with no player transform; the enemies'
+    // transforms go to the level's list. It is in the wave list from here on (step 5).
+    auto fabric = CreateWaveSpawner(wave, {}, _enemys);
     // 4.
     for (int id : wave.idUnitPresets) {
         UnitFabric::SpawnerProcess process;
@@ -543,8 +510,6 @@ void LevelManager::LoadWave() {
         process.spawned = {false};
         fabric->AddSpawnerProcess(std::move(process));
     }
-    // 5.
-    _waveDisposables.Add(fabric);
     // 6.
     std::weak_ptr<UnitFabric> weakFabric = fabric;
     _waveDisposables.Add(ReactiveExtensions::DelayedCall(kWaveListDelay, [this, weakFabric] {

@@ -33,6 +33,7 @@
 #include "game/units/PointBarController.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ShootingScene.h"
+#include "tests/support/RecordingSceneLoader.h"
 
 namespace {
 
@@ -421,14 +422,6 @@ TEST_F(AutoPlayerTest, TheSameSeedMakesTheSameChoices) {
 
 // The interface root with its window manager, in a level: the autoplayer presses the windows'
 // buttons with pointer events at their places on the screen.
-struct NoLoader : ISceneLoader {
-    void LoadLevelMetaScene(bool) override {}
-    void LoadGameplay(bool) override {}
-    void LoadSniper(bool) override {}
-    void LoadBossFight(bool) override {}
-    void TestWeaponScene(bool) override {}
-};
-
 class AutoPlayerWindowsTest : public EngineTest {
 protected:
     AutoPlayerWindowsTest() {
@@ -454,7 +447,7 @@ protected:
     GUIManagerEvents events = GUIManagerEvents::Create();
     std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
     std::shared_ptr<CompanyLevelCollection> levels = std::make_shared<CompanyLevelCollection>();
-    std::shared_ptr<NoLoader> loader = std::make_shared<NoLoader>();
+    std::shared_ptr<RecordingSceneLoader> loader = std::make_shared<RecordingSceneLoader>();
     std::shared_ptr<GUIManager> manager;
 };
 

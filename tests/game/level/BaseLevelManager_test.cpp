@@ -38,6 +38,7 @@
 #include "tests/game/level/LevelFixtures.h"
 #include "tests/game/units/UnitFixture.h"
 #include "tests/game/userdata/UserDataFixture.h"
+#include "tests/support/RecordingSceneLoader.h"
 
 namespace {
 
@@ -79,15 +80,6 @@ struct FakeWindowStack : IWindowStack {
         return {};
     }
     engine::Ref<BaseWindow> GetWindowOf(WindowTypeTest isA) override { return Find(isA); }
-};
-
-struct FakeLoader : ISceneLoader {
-    std::vector<std::string> loads;
-    void LoadLevelMetaScene(bool) override { loads.push_back("Meta"); }
-    void LoadGameplay(bool) override { loads.push_back("Gameplay"); }
-    void LoadSniper(bool) override { loads.push_back("Sniper"); }
-    void LoadBossFight(bool) override { loads.push_back("BossFight"); }
-    void TestWeaponScene(bool) override { loads.push_back("TestWeapon"); }
 };
 
 // The base driven as a campaign manager drives it: the wave-empty signal loads the next wave, an
@@ -315,7 +307,7 @@ public:
     GUIManagerEvents events_ = GUIManagerEvents::Create();
     std::shared_ptr<UserData> save_;
     std::shared_ptr<FakeWindowStack> stack_ = std::make_shared<FakeWindowStack>();
-    std::shared_ptr<FakeLoader> loader_ = std::make_shared<FakeLoader>();
+    std::shared_ptr<RecordingSceneLoader> loader_ = std::make_shared<RecordingSceneLoader>();
     std::shared_ptr<engine::di::Container> container_ = std::make_shared<engine::di::Container>();
     std::unique_ptr<engine::sdk::AnalyticsSdk> analytics_;
     GUIView* gui_ = nullptr;

@@ -27,6 +27,7 @@
 #include "game/ui/windows/BaseWindow.h"
 #include "game/ui/windows/TutorBlockWindow.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingSceneLoader.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -38,15 +39,6 @@ class WindowB : public BaseWindow {};
 class WindowC : public BaseWindow {};
 class WindowD : public WindowC {};     // found as a C when no plain C comes first
 class NotInTheRoot : public BaseWindow {};
-
-struct FakeLoader : ISceneLoader {
-    std::vector<std::string> loads;
-    void LoadLevelMetaScene(bool) override { loads.push_back("Meta"); }
-    void LoadGameplay(bool) override { loads.push_back("Gameplay"); }
-    void LoadSniper(bool) override { loads.push_back("Sniper"); }
-    void LoadBossFight(bool) override { loads.push_back("BossFight"); }
-    void TestWeaponScene(bool) override { loads.push_back("TestWeapon"); }
-};
 
 // Answers a tutorial for each class it is told is available, and records the requests.
 struct FakeTutorials : ITutorialManager {
@@ -160,7 +152,7 @@ protected:
     GUIManagerEvents events = GUIManagerEvents::Create();
     std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
     std::shared_ptr<CompanyLevelCollection> levels = std::make_shared<CompanyLevelCollection>();
-    std::shared_ptr<FakeLoader> loader = std::make_shared<FakeLoader>();
+    std::shared_ptr<RecordingSceneLoader> loader = std::make_shared<RecordingSceneLoader>();
     std::shared_ptr<FakeTutorials> tutorials = std::make_shared<FakeTutorials>();
     RectTransform* root = nullptr;
     GUIView* view = nullptr;

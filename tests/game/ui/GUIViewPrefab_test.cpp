@@ -40,6 +40,7 @@
 #include "game/ui/windows/WinWindow.h"
 #include "tests/engine/ui/UiTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/RecordingSceneLoader.h"
 
 using engine::GameObject;
 using engine::RectTransform;
@@ -188,15 +189,6 @@ TEST_F(GUIViewPrefabTest, TheRootHoldsItsWindowsCanvasesAndWidgets) {
         EXPECT_TRUE(plate->playBtn) << plate->gameObject().name();
 }
 
-struct RecordingLoader : ISceneLoader {
-    std::vector<std::string> loads;
-    void LoadLevelMetaScene(bool) override { loads.push_back("Meta"); }
-    void LoadGameplay(bool) override { loads.push_back("Gameplay"); }
-    void LoadSniper(bool) override { loads.push_back("Sniper"); }
-    void LoadBossFight(bool) override { loads.push_back("BossFight"); }
-    void TestWeaponScene(bool) override { loads.push_back("TestWeapon"); }
-};
-
 // The whole interface as a player meets it: behind the loading background until the menu scene
 // has loaded, then a menu button clicked at its place on the screen opens its window, whose shade
 // keeps the menu under it from taking clicks.
@@ -219,7 +211,7 @@ protected:
     GUIManagerEvents events = GUIManagerEvents::Create();
     std::shared_ptr<engine::di::Container> container = std::make_shared<engine::di::Container>();
     std::shared_ptr<CompanyLevelCollection> levels = std::make_shared<CompanyLevelCollection>();
-    std::shared_ptr<RecordingLoader> loader = std::make_shared<RecordingLoader>();
+    std::shared_ptr<RecordingSceneLoader> loader = std::make_shared<RecordingSceneLoader>();
     std::shared_ptr<GUIManager> manager;
     uitest::Pointer pointer{Engine(), [this] { Frames(1); }};
 };
