@@ -107,7 +107,7 @@ def table():
         dps = s[DAMAGE] * s[FIRE_RATE]
         rows.append({
             "level": n, "entry": entry["jsonName"], "type": entry["levelType"], "earned": earned,
-            "weapon": weapon["weaponName"], "levels": levels, "cost": cost, "power": power,
+            "weapon": weapon["weaponName"], "weaponId": weapon["uniqueWeaponType"], "levels": levels, "cost": cost, "power": power,
             "recommended": entry["power"], "delta": delta, "grade": grade, "fixed": entry["difficultyType"] != 0,
             "stats": s, "dps": dps, "dealt": g["damageDealtCoef"], "incoming": g["incomingDamageCoef"],
             "minHealth": dps * g["damageDealtCoef"] * g["timeToKill"],

@@ -11,6 +11,9 @@ Levels 1 to 3 are written out by hand; the later ones follow one plan that grows
 are thinned until the fight fits a budget of trigger time with the weapon the campaign's rewards
 afford by then, at the grade the level manager picks for it (tools/economy.py).
 
+It also writes the weapon table the campaign autoplay test equips (tests/game/autoplay/CampaignLoadouts.h),
+so the economy's answer lives in one place.
+
 Usage: tools/make_levels.py [--out DIR]   (default: the data/levels folder beside this script)
        tools/make_levels.py --table      (the economy table with each level's size; writes nothing)
 Run tools/validate_data afterwards; the generated files are committed.
@@ -447,6 +450,46 @@ def sized_level(level, row, presets):
     return steps
 
 
+LOADOUTS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "game", "autoplay",
+                               "CampaignLoadouts.h")
+
+
+def expected_seconds(steps, fire):
+    """Game seconds the autoplayer should need: the trigger time, the runs between covers and the
+    pauses around each wave (its spawn and the units' walk to cover)."""
+    waves = sum(len(d.get("waves", [])) for d in steps if not d.get("noEnemy"))
+    return fire + 4.0 * len(steps) + 3.0 * waves
+
+
+def write_loadouts(rows, sizes, path):
+    lines = [
+        "#pragma once",
+        "// Written by tools/make_levels.py from tools/economy.py; regenerate rather than edit.",
+        "// Per campaign level: the shoot-out weapon a saving player affords by then, the level of each of",
+        "// its upgrades in preset order, and the game seconds the autoplayer is expected to need.",
+        "#include <array>",
+        "",
+        "struct CampaignLoadout {",
+        "    int level;",
+        "    int weaponId;",
+        "    const char* weaponName;",
+        "    std::array<int, 7> upgradeLevels;",
+        "    double expectedSeconds;",
+        "};",
+        "",
+        f"inline constexpr std::array<CampaignLoadout, {len(rows)}> kCampaignLoadouts{{{{",
+    ]
+    for r in rows:
+        assert len(r["levels"]) == 7, f"level {r['level']}: the weapon has {len(r['levels'])} upgrades"
+        levels = ", ".join(map(str, r["levels"]))
+        exp = expected_seconds(sizes[r["level"]][5], sizes[r["level"]][3])
+        lines.append(f'    {{{r["level"]}, {r["weaponId"]}, "{r["weapon"]}", {{{levels}}}, {exp:.0f}}},')
+    lines += ["}};", ""]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+    print(f"wrote {os.path.relpath(path)}")
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -467,7 +510,8 @@ def main():
         n = int(name[len("level"):])
         waves = [units for d in steps for _, units in d.get("waves", [])]
         kinds = sorted({u for units in waves for u in units})
-        sizes[n] = (len(steps), len(waves), sum(map(len, waves)), fight_seconds(steps, rows[n], presets), kinds)
+        sizes[n] = (len(steps), len(waves), sum(map(len, waves)), fight_seconds(steps, rows[n], presets), kinds,
+                    steps)
         assert sizes[n][3] <= budget(n), f"{name} asks {sizes[n][3]:.0f} s of fire, more than {budget(n)} s"
 
     if args.table:
@@ -486,6 +530,7 @@ def main():
         with open(path, "w", encoding="utf-8") as f:
             f.write(dump(level) + "\n")
         print(f"wrote {os.path.relpath(path)}")
+    write_loadouts([rows[n] for n in sorted(sizes)], sizes, LOADOUTS_HEADER)
 
 
 if __name__ == "__main__":
