@@ -413,6 +413,36 @@ def check_engagement(name, steps, presets):
             assert orders.count(2) <= half, f"{name} step {i} wave {v}: too many order-2 units"
 
 
+def shots_needed(steps, row, presets):
+    """Rounds the level's units take with the row's weapon and grade, every one a hit."""
+    s = row["stats"]
+    per_shot = s[economy.DAMAGE] * max(s[economy.BULLETS], 1) * row["dealt"]
+    shots = 0
+    for d in steps:
+        for _, units in d.get("waves", []):
+            coef = 1.0
+            for u in units:
+                h = presets[UNITS[u]]["_health"]
+                if h < row["minHealth"]:
+                    coef = row["minHealth"] / h
+                shots += math.ceil(h * coef / per_shot - 1e-9)
+    return shots
+
+
+# Rounds the autoplayer fires per round a level needs, by fire mode (held automatic fire climbs
+# with the recoil); the rounds a level asks for, times this, must fit the weapon's magazine and
+# reserve, which nothing refills within a level.
+MISS_FACTOR = {"SEMI": 1.25, "AUTO": 1.6, "BURST": 1.6}
+
+
+def ammo_of(row):
+    return row["stats"][economy.MAGAZINE] + economy.prefab_of(row["weapon"])[1]
+
+
+def miss_factor(row):
+    return MISS_FACTOR[economy.prefab_of(row["weapon"])[0]]
+
+
 def fight_seconds(steps, row, presets):
     """Seconds of trigger time the level takes with the row's weapon and grade: every unit at its
     health after the spawner's floor (which sticks for later units of the same wave), shot by shot,
@@ -441,12 +471,19 @@ def budget(level):
 def sized_level(level, row, presets):
     """The generated level, thinned one unit at a time from its biggest waves until it fits its budget."""
     steps = generated_level(level)
-    waves = [units for d in steps for _, units in d.get("waves", [])]
-    while fight_seconds(steps, row, presets) > budget(level):
+    while (fight_seconds(steps, row, presets) > budget(level)
+           or shots_needed(steps, row, presets) * miss_factor(row) > ammo_of(row)):
+        waves = [units for d in steps for _, units in d.get("waves", [])]
         biggest = max(waves, key=len)
-        if len(biggest) <= 2:
+        if len(biggest) > 2:
+            biggest.pop()
+            continue
+        # Every wave at its smallest: a step with several waves loses its first one (the last keeps
+        # the slow motion).
+        several = [d for d in steps if len(d.get("waves", [])) > 1]
+        if not several:
             break  # the check in main reports the level
-        biggest.pop()
+        max(several, key=lambda d: len(d["waves"]))["waves"].pop(0)
     return steps
 
 
@@ -513,12 +550,15 @@ def main():
         sizes[n] = (len(steps), len(waves), sum(map(len, waves)), fight_seconds(steps, rows[n], presets), kinds,
                     steps)
         assert sizes[n][3] <= budget(n), f"{name} asks {sizes[n][3]:.0f} s of fire, more than {budget(n)} s"
+        shots = shots_needed(steps, rows[n], presets)
+        assert shots * miss_factor(rows[n]) <= ammo_of(rows[n]), f"{name} asks {shots} rounds, the weapon carries {ammo_of(rows[n])}"
 
     if args.table:
         economy.print_table([rows[n] for n in sorted(sizes)],
-                            ("wp waves units fire/budget kinds",
-                             lambda r: "{:>2} {:>5} {:>5} {:>5.0f}/{:<4} {}".format(
+                            ("wp waves units fire/budget rounds/ammo kinds",
+                             lambda r: "{:>2} {:>5} {:>5} {:>5.0f}/{:<4} {:>4}/{:<4} {}".format(
                                  *sizes[r["level"]][:3], sizes[r["level"]][3], budget(r["level"]),
+                                 shots_needed(sizes[r["level"]][5], r, presets), ammo_of(r),
                                  " ".join(sizes[r["level"]][4]))))
         return
 
