@@ -468,11 +468,22 @@ def budget(level):
     return 25 + 5 * level
 
 
+def max_units(level):
+    """Enemies a level may field: the autoplayer's health lasts about this many at the grade the
+    level manager picks, and the count rises along the campaign."""
+    return 16 + level
+
+
+def unit_count(steps):
+    return sum(len(units) for d in steps for _, units in d.get("waves", []))
+
+
 def sized_level(level, row, presets):
     """The generated level, thinned one unit at a time from its biggest waves until it fits its budget."""
     steps = generated_level(level)
     while (fight_seconds(steps, row, presets) > budget(level)
-           or shots_needed(steps, row, presets) * miss_factor(row) > ammo_of(row)):
+           or shots_needed(steps, row, presets) * miss_factor(row) > ammo_of(row)
+           or unit_count(steps) > max_units(level)):
         waves = [units for d in steps for _, units in d.get("waves", [])]
         biggest = max(waves, key=len)
         if len(biggest) > 2:
@@ -492,10 +503,9 @@ LOADOUTS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
 
 
 def expected_seconds(steps, fire):
-    """Game seconds the autoplayer should need: the trigger time, the runs between covers and the
-    pauses around each wave (its spawn and the units' walk to cover)."""
-    waves = sum(len(d.get("waves", [])) for d in steps if not d.get("noEnemy"))
-    return fire + 4.0 * len(steps) + 3.0 * waves
+    """Game seconds the autoplayer should need: the trigger time, the runs between covers and, per
+    unit, its walk to cover and the time it spends hidden (fitted to the autoplayer's runs)."""
+    return fire + 4.0 * len(steps) + 2.5 * unit_count(steps)
 
 
 def write_loadouts(rows, sizes, path):

@@ -81,7 +81,7 @@ TEST_P(CampaignAutoplayTest, IsWonWithTheWeaponTheRewardsAfford) {
     player.SetReadout(readout);
 
     // A little above the expected time; a level that runs far over it is a stuck one.
-    const int cap = static_cast<int>((loadout.expectedSeconds * 1.6 + 30.0) / LevelHarness::kFrame);
+    const int cap = static_cast<int>((loadout.expectedSeconds * 1.3 + 30.0) / LevelHarness::kFrame);
     // The longest stretch of game time the player stood out with fire held and no round left: the
     // autoplayer's re-press (one frame up) never lets the slide back start, and the game readies
     // the shot only for a press held on arrival at the stand position.
