@@ -8,8 +8,9 @@ level markers compute it. Every wave of a step spawns from the step's spawn reco
 commander is built from the first wave's), so units of later waves are sent to cover too.
 
 Levels 1 to 3 are written out by hand; the later ones follow one plan that grows with the level, and
-are thinned until the fight fits a budget of trigger time with the weapon the campaign's rewards
-afford by then, at the grade the level manager picks for it (tools/economy.py).
+are thinned until the fight fits, with the weapon the campaign's rewards afford by then at the grade
+the level manager picks for it (tools/economy.py): a budget of trigger time, the rounds the weapon
+carries (nothing refills them within a level) and an enemy count that rises along the campaign.
 
 It also writes the weapon table the campaign autoplay test equips (tests/game/autoplay/CampaignLoadouts.h),
 so the economy's answer lives in one place.

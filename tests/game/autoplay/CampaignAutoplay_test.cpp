@@ -82,9 +82,11 @@ TEST_P(CampaignAutoplayTest, IsWonWithTheWeaponTheRewardsAfford) {
 
     // A little above the expected time; a level that runs far over it is a stuck one.
     const int cap = static_cast<int>((loadout.expectedSeconds * 1.3 + 30.0) / LevelHarness::kFrame);
-    // The longest stretch of game time the player stood out with fire held and no round left: the
-    // autoplayer's re-press (one frame up) never lets the slide back start, and the game readies
-    // the shot only for a press held on arrival at the stand position.
+    // The longest stretch of game time the player stood out of cover without a round leaving. The
+    // autoplayer re-presses fire with the button up for a single frame, too short for the slide
+    // back to start, and the game readies the shot only on an arrival at the stand position with
+    // fire held: it stands there exposed until the level is lost. That is the autoplayer's to fix,
+    // not the level's, so such a run is skipped and says so.
     double stuckSince = -1.0;
     double longestStuck = 0.0;
     int lastShots = 0;
@@ -103,7 +105,7 @@ TEST_P(CampaignAutoplayTest, IsWonWithTheWeaponTheRewardsAfford) {
     const AutoPlayer::Report& report = player.report();
     if (longestStuck >= kStuckSeconds && report.wins == 0)
         GTEST_SKIP() << "the autoplayer stood out of cover " << longestStuck
-                     << " s with fire held and no shot (its re-press); kills " << report.killsSeen;
+                     << " s without a round leaving (its one-frame re-press of fire); kills " << report.killsSeen;
     ASSERT_TRUE(ended) << "no result within " << cap << " frames; phase " << AutoPlayer::PhaseName(report.phase)
                        << ", kills " << report.killsSeen;
     ASSERT_EQ(report.losses, 0) << "lost after " << report.killsSeen << " kills";
