@@ -15,6 +15,7 @@ import itertools
 import json
 import math
 import os
+import re
 import struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -29,6 +30,21 @@ SHOOTOUT = 1
 # unlocks id 2 from level 3 and id 3 at level 6; the revolver is owned from the start.
 UNLOCK_LEVEL = {1: 1, 2: 3, 3: 6, 4: 7, 5: 8, 6: 10, 7: 11, 8: 13, 9: 15, 10: 17, 11: 19, 12: 21,
                 13: 23, 14: 25, 15: 26}
+
+WEAPON_PREFABS = os.path.join(HERE, "..", "game", "scenes", "WeaponPrefabs.cpp")
+
+
+def prefab_of(weapon_name):
+    """(fire mode, rounds carried besides the magazine) of a weapon, read from the weapon prefabs
+    (the game's own table) so neither is typed twice. The mode is "SEMI", "AUTO" or "BURST"."""
+    with open(WEAPON_PREFABS, encoding="utf-8") as f:
+        text = f.read()
+    key = "Gun_" + weapon_name.replace(" ", "_")
+    m = re.search(r'Gun\{"' + re.escape(key) + r'",\s*[\w:]+,\s*Mode::(\w+),\s*(\d+),', text)
+    if not m:
+        raise SystemExit(f"no prefab for {weapon_name} in {WEAPON_PREFABS}")
+    return m.group(1), int(m.group(2))
+
 
 # The grade choice by delta power (grades 1..5), with no fake weapon purchase pending.
 def grade_for(delta):
@@ -107,7 +123,7 @@ def table():
         dps = s[DAMAGE] * s[FIRE_RATE]
         rows.append({
             "level": n, "entry": entry["jsonName"], "type": entry["levelType"], "earned": earned,
-            "weapon": weapon["weaponName"], "levels": levels, "cost": cost, "power": power,
+            "weapon": weapon["weaponName"], "weaponId": weapon["uniqueWeaponType"], "levels": levels, "cost": cost, "power": power,
             "recommended": entry["power"], "delta": delta, "grade": grade, "fixed": entry["difficultyType"] != 0,
             "stats": s, "dps": dps, "dealt": g["damageDealtCoef"], "incoming": g["incomingDamageCoef"],
             "minHealth": dps * g["damageDealtCoef"] * g["timeToKill"],

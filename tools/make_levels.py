@@ -8,8 +8,12 @@ level markers compute it. Every wave of a step spawns from the step's spawn reco
 commander is built from the first wave's), so units of later waves are sent to cover too.
 
 Levels 1 to 3 are written out by hand; the later ones follow one plan that grows with the level, and
-are thinned until the fight fits a budget of trigger time with the weapon the campaign's rewards
-afford by then, at the grade the level manager picks for it (tools/economy.py).
+are thinned until the fight fits, with the weapon the campaign's rewards afford by then at the grade
+the level manager picks for it (tools/economy.py): a budget of trigger time, the rounds the weapon
+carries (nothing refills them within a level) and an enemy count that rises along the campaign.
+
+It also writes the weapon table the campaign autoplay test equips (tests/game/autoplay/CampaignLoadouts.h),
+so the economy's answer lives in one place.
 
 Usage: tools/make_levels.py [--out DIR]   (default: the data/levels folder beside this script)
        tools/make_levels.py --table      (the economy table with each level's size; writes nothing)
@@ -410,6 +414,36 @@ def check_engagement(name, steps, presets):
             assert orders.count(2) <= half, f"{name} step {i} wave {v}: too many order-2 units"
 
 
+def shots_needed(steps, row, presets):
+    """Rounds the level's units take with the row's weapon and grade, every one a hit."""
+    s = row["stats"]
+    per_shot = s[economy.DAMAGE] * max(s[economy.BULLETS], 1) * row["dealt"]
+    shots = 0
+    for d in steps:
+        for _, units in d.get("waves", []):
+            coef = 1.0
+            for u in units:
+                h = presets[UNITS[u]]["_health"]
+                if h < row["minHealth"]:
+                    coef = row["minHealth"] / h
+                shots += math.ceil(h * coef / per_shot - 1e-9)
+    return shots
+
+
+# Rounds the autoplayer fires per round a level needs, by fire mode (held automatic fire climbs
+# with the recoil); the rounds a level asks for, times this, must fit the weapon's magazine and
+# reserve, which nothing refills within a level.
+MISS_FACTOR = {"SEMI": 1.25, "AUTO": 1.6, "BURST": 1.6}
+
+
+def ammo_of(row):
+    return row["stats"][economy.MAGAZINE] + economy.prefab_of(row["weapon"])[1]
+
+
+def miss_factor(row):
+    return MISS_FACTOR[economy.prefab_of(row["weapon"])[0]]
+
+
 def fight_seconds(steps, row, presets):
     """Seconds of trigger time the level takes with the row's weapon and grade: every unit at its
     health after the spawner's floor (which sticks for later units of the same wave), shot by shot,
@@ -435,16 +469,73 @@ def budget(level):
     return 25 + 5 * level
 
 
+def max_units(level):
+    """Enemies a level may field: the autoplayer's health lasts about this many at the grade the
+    level manager picks, and the count rises along the campaign."""
+    return 16 + level
+
+
+def unit_count(steps):
+    return sum(len(units) for d in steps for _, units in d.get("waves", []))
+
+
 def sized_level(level, row, presets):
     """The generated level, thinned one unit at a time from its biggest waves until it fits its budget."""
     steps = generated_level(level)
-    waves = [units for d in steps for _, units in d.get("waves", [])]
-    while fight_seconds(steps, row, presets) > budget(level):
+    while (fight_seconds(steps, row, presets) > budget(level)
+           or shots_needed(steps, row, presets) * miss_factor(row) > ammo_of(row)
+           or unit_count(steps) > max_units(level)):
+        waves = [units for d in steps for _, units in d.get("waves", [])]
         biggest = max(waves, key=len)
-        if len(biggest) <= 2:
+        if len(biggest) > 2:
+            biggest.pop()
+            continue
+        # Every wave at its smallest: a step with several waves loses its first one (the last keeps
+        # the slow motion).
+        several = [d for d in steps if len(d.get("waves", [])) > 1]
+        if not several:
             break  # the check in main reports the level
-        biggest.pop()
+        max(several, key=lambda d: len(d["waves"]))["waves"].pop(0)
     return steps
+
+
+LOADOUTS_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "game", "autoplay",
+                               "CampaignLoadouts.h")
+
+
+def expected_seconds(steps, fire):
+    """Game seconds the autoplayer should need: the trigger time, the runs between covers and, per
+    unit, its walk to cover and the time it spends hidden (fitted to the autoplayer's runs)."""
+    return fire + 4.0 * len(steps) + 2.5 * unit_count(steps)
+
+
+def write_loadouts(rows, sizes, path):
+    lines = [
+        "#pragma once",
+        "// Written by tools/make_levels.py from tools/economy.py; regenerate rather than edit.",
+        "// Per campaign level: the shoot-out weapon a saving player affords by then, the level of each of",
+        "// its upgrades in preset order, and the game seconds the autoplayer is expected to need.",
+        "#include <array>",
+        "",
+        "struct CampaignLoadout {",
+        "    int level;",
+        "    int weaponId;",
+        "    const char* weaponName;",
+        "    std::array<int, 7> upgradeLevels;",
+        "    double expectedSeconds;",
+        "};",
+        "",
+        f"inline constexpr std::array<CampaignLoadout, {len(rows)}> kCampaignLoadouts{{{{",
+    ]
+    for r in rows:
+        assert len(r["levels"]) == 7, f"level {r['level']}: the weapon has {len(r['levels'])} upgrades"
+        levels = ", ".join(map(str, r["levels"]))
+        exp = expected_seconds(sizes[r["level"]][5], sizes[r["level"]][3])
+        lines.append(f'    {{{r["level"]}, {r["weaponId"]}, "{r["weapon"]}", {{{levels}}}, {exp:.0f}}},')
+    lines += ["}};", ""]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+    print(f"wrote {os.path.relpath(path)}")
 
 
 def main():
@@ -467,14 +558,18 @@ def main():
         n = int(name[len("level"):])
         waves = [units for d in steps for _, units in d.get("waves", [])]
         kinds = sorted({u for units in waves for u in units})
-        sizes[n] = (len(steps), len(waves), sum(map(len, waves)), fight_seconds(steps, rows[n], presets), kinds)
+        sizes[n] = (len(steps), len(waves), sum(map(len, waves)), fight_seconds(steps, rows[n], presets), kinds,
+                    steps)
         assert sizes[n][3] <= budget(n), f"{name} asks {sizes[n][3]:.0f} s of fire, more than {budget(n)} s"
+        shots = shots_needed(steps, rows[n], presets)
+        assert shots * miss_factor(rows[n]) <= ammo_of(rows[n]), f"{name} asks {shots} rounds, the weapon carries {ammo_of(rows[n])}"
 
     if args.table:
         economy.print_table([rows[n] for n in sorted(sizes)],
-                            ("wp waves units fire/budget kinds",
-                             lambda r: "{:>2} {:>5} {:>5} {:>5.0f}/{:<4} {}".format(
+                            ("wp waves units fire/budget rounds/ammo kinds",
+                             lambda r: "{:>2} {:>5} {:>5} {:>5.0f}/{:<4} {:>4}/{:<4} {}".format(
                                  *sizes[r["level"]][:3], sizes[r["level"]][3], budget(r["level"]),
+                                 shots_needed(sizes[r["level"]][5], r, presets), ammo_of(r),
                                  " ".join(sizes[r["level"]][4]))))
         return
 
@@ -486,6 +581,7 @@ def main():
         with open(path, "w", encoding="utf-8") as f:
             f.write(dump(level) + "\n")
         print(f"wrote {os.path.relpath(path)}")
+    write_loadouts([rows[n] for n in sorted(sizes)], sizes, LOADOUTS_HEADER)
 
 
 if __name__ == "__main__":
