@@ -371,10 +371,13 @@ void AutoPlayer::Fight() {
     const float within = _fireHeld ? 3.0f * kOnTargetPixels : kOnTargetPixels;
     const bool shoot = left >= 0.0f && left < within && _fireDelay == 0 && !Reloading();
     if (shoot && _fireHeld && now - _lastRoundTime > kRepressAfterSeconds) {
-        SetFire(false);  // pressed again next frame
+        // Up long enough for the player to start back into cover: a press answered only on the
+        // arrival at the firing spot is taken up again by the next slide out.
+        SetFire(false);
+        _fireRestUntil = now + kRepressRestSeconds;
         return;
     }
-    SetFire(shoot);
+    SetFire(shoot && now >= _fireRestUntil);
 }
 
 void AutoPlayer::ReleaseAll() {

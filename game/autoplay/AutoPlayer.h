@@ -102,6 +102,8 @@ public:
     // Game seconds fire is held without a round leaving before it is pressed afresh: a press the
     // game refused (input not yet open) is not taken up by holding on.
     static constexpr double kRepressAfterSeconds = 1.0;
+    // Game seconds fire then stays up before that fresh press.
+    static constexpr double kRepressRestSeconds = 0.5;
 
     // An object of its own, kept across scene loads, carrying an autoplayer with these options.
     static AutoPlayer& Create(const Options& options);
@@ -173,7 +175,8 @@ private:
 
     Options _options;
     Readout _readout;
-    bool _readoutGiven = false;  // else read from the live level manager
+    bool _readoutGiven = false;
+    double _fireRestUntil = 0.0;  // game time before which fire stays up after a refused hold  // else read from the live level manager
     Report _report;
     std::shared_ptr<engine::ScriptedInputSource> _source = std::make_shared<engine::ScriptedInputSource>();
     std::vector<Decision> _decisions;

@@ -69,24 +69,16 @@ TEST_P(CampaignAutoplayTest, IsWonWithTheWeaponTheRewardsAfford) {
     ASSERT_NO_FATAL_FAILURE(Equip(*h.userData, loadout));
 
     AutoPlayer::Options options;
-    options.seed = 1;
     options.restartOnLoss = false;
     AutoPlayer& player = AutoPlayer::Create(options);
     ASSERT_TRUE(h.LoadCampaignLevel(loadout.level));
     LevelManager& m = *h.Manager();
-    AutoPlayer::Readout readout;
-    readout.playerAtPoint = m.onPlayerAtPoint();
-    readout.medKitCount = m.medKitCount();
-    readout.grenadeCount = m.grenadeCount();
-    player.SetReadout(readout);
 
     // A little above the expected time; a level that runs far over it is a stuck one.
     const int cap = static_cast<int>((loadout.expectedSeconds * 1.3 + 30.0) / LevelHarness::kFrame);
-    // The longest stretch of game time the player stood out of cover without a round leaving. The
-    // autoplayer re-presses fire with the button up for a single frame, too short for the slide
-    // back to start, and the game readies the shot only on an arrival at the stand position with
-    // fire held: it stands there exposed until the level is lost. That is the autoplayer's to fix,
-    // not the level's, so such a run is skipped and says so.
+    // The longest stretch of game time the player stood out of cover without a round leaving: the
+    // game readies a shot only on an arrival at the stand position with fire held, so a player who
+    // re-presses too briefly stands there exposed until the level is lost. A loss says so.
     double stuckSince = -1.0;
     double longestStuck = 0.0;
     int lastShots = 0;
@@ -104,8 +96,8 @@ TEST_P(CampaignAutoplayTest, IsWonWithTheWeaponTheRewardsAfford) {
         cap);
     const AutoPlayer::Report& report = player.report();
     if (longestStuck >= kStuckSeconds && report.wins == 0)
-        GTEST_SKIP() << "the autoplayer stood out of cover " << longestStuck
-                     << " s without a round leaving (its one-frame re-press of fire); kills " << report.killsSeen;
+        FAIL() << "the autoplayer stood out of cover " << longestStuck
+               << " s without a round leaving; kills " << report.killsSeen;
     ASSERT_TRUE(ended) << "no result within " << cap << " frames; phase " << AutoPlayer::PhaseName(report.phase)
                        << ", kills " << report.killsSeen;
     ASSERT_EQ(report.losses, 0) << "lost after " << report.killsSeen << " kills";
