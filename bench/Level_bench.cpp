@@ -92,7 +92,9 @@ struct MidWave {
     }
     // Still the same wave, all of it alive.
     bool MidFight() const {
-        const LevelManager& m = *h.Manager();
+        const LevelManager* manager = h.Manager();
+        if (!manager) return false;
+        const LevelManager& m = *manager;
         return enemies > 0 && !m.resultReached() && m.stepIndex() == step && m.waveIndex() == wave &&
                Wave(m).alive == enemies;
     }
