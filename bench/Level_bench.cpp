@@ -14,8 +14,8 @@
 #include "game/autoplay/AutoPlayer.h"
 #include "game/gameplay/DamageContext.h"
 #include "game/gameplay/UnitView.h"
-#include "game/player/PlayerController.h"
 #include "game/level/LevelManager.h"
+#include "game/player/PlayerController.h"
 #include "game/player/PlayerPm.h"
 #include "game/units/BaseUnitPm.h"
 #include "tests/support/LevelHarness.h"
@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kLevel = 1;
-// Game seconds the autoplayer gets to win level 1; it needs well under half.
+// Four game minutes for the autoplayer to win level 1; it needs well under one.
 constexpr int kMaxLevelFrames = 60 * 240;
 
 AutoPlayer& StartAutoPlayer(LevelHarness& h) {
@@ -142,7 +142,6 @@ BENCHMARK(BM_LevelFrameMidWave)->Unit(benchmark::kMicrosecond);
 // harness is brought up and torn down outside the timing.
 void BM_LevelPlayedToTheWin(benchmark::State& state) {
     int64_t frames = 0;
-    bool failed = false;
     bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
         state.PauseTiming();
@@ -165,15 +164,12 @@ void BM_LevelPlayedToTheWin(benchmark::State& state) {
         allocs.Resume();
         state.ResumeTiming();
         if (!won) {
-            failed = true;
+            state.SkipWithError("the autoplayer did not win level 1");
             break;
         }
     }
     allocs.Report();
-    if (failed) {
-        state.SkipWithError("the autoplayer did not win level 1");
-        return;
-    }
+    if (state.error_occurred()) return;
     const double gameSeconds = static_cast<double>(frames) * LevelHarness::kFrame;
     state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
     state.counters["gameSecondsPerWallSecond"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
