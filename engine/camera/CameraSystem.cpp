@@ -56,11 +56,15 @@ VirtualCamera* CameraSystem::LiveVirtualCamera() const {
 
 void CameraSystem::LateUpdate() {
     impulses_.Prune();
-    // A copy: a brain's pose may switch components on or off.
-    const auto brains = brains_;
+    // A copy: a brain's pose may switch components on or off. Its storage is kept from frame to
+    // frame; taken out for the walk, so a nested call would only allocate a list of its own.
+    std::vector<Ref<CameraBrain>> brains = std::move(brainsScratch_);
+    brains.assign(brains_.begin(), brains_.end());
     for (const auto& ref : brains)
         if (CameraBrain* brain = ref.get(); brain && brain->isActiveAndEnabled())
             Guarded("CameraBrain", [brain] { brain->ManualUpdate(); });
+    brains.clear();
+    brainsScratch_ = std::move(brains);
 }
 
 }  // namespace engine

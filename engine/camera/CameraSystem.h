@@ -47,6 +47,7 @@ private:
     std::vector<Ref<Camera>> cameras_;
     std::vector<Ref<VirtualCamera>> virtualCameras_;
     std::vector<Ref<CameraBrain>> brains_;
+    std::vector<Ref<CameraBrain>> brainsScratch_;  // LateUpdate's copy of brains_
     ImpulseManager impulses_;
 };
 
