@@ -24,23 +24,23 @@ struct Gun {
     float barrelLength;   // the model's length, muzzle at its front end
 };
 
-// Reserves last a long level at the first upgrade levels: about twelve magazines.
+// Reserves last a long level at the first upgrade levels: about twenty-four magazines.
 constexpr std::array kGuns{
-    Gun{"Gun_Revolver", Class::PISTOL, Mode::SEMI, 72, 0.30f},
-    Gun{"Gun_Pistol_H", Class::PISTOL, Mode::SEMI, 120, 0.25f},
-    Gun{"Gun_SK_WEP_Mini14", Class::RIFLE, Mode::SEMI, 180, 0.95f},
-    Gun{"Gun_L80A4", Class::RIFLE, Mode::AUTO, 300, 0.80f},
-    Gun{"Gun_Tompson", Class::RIFLE, Mode::AUTO, 360, 0.85f},
-    Gun{"Gun_ShotGun_B", Class::SHOTGUN, Mode::SEMI, 72, 0.90f},
-    Gun{"Gun_ShotGun_F", Class::SHOTGUN, Mode::SEMI, 84, 0.95f},
-    Gun{"Gun_ShotGun_D", Class::SHOTGUN, Mode::AUTO, 96, 0.85f},
-    Gun{"Gun_Rifle_7", Class::RIFLE, Mode::SEMI, 240, 1.00f},
-    Gun{"Gun_SMG_J", Class::RIFLE, Mode::AUTO, 420, 0.55f},
-    Gun{"Gun_SMG_I", Class::RIFLE, Mode::AUTO, 480, 0.55f},
-    Gun{"Gun_AK47", Class::RIFLE, Mode::AUTO, 360, 0.90f},
-    Gun{"Gun_Vandal", Class::RIFLE, Mode::AUTO, 360, 0.90f},
-    Gun{"Gun_FAMAS", Class::RIFLE, Mode::BURST, 360, 0.75f},
-    Gun{"Gun_Rifle_9_Simple", Class::RIFLE, Mode::SEMI, 240, 1.05f},
+    Gun{"Gun_Revolver", Class::PISTOL, Mode::SEMI, 144, 0.30f},
+    Gun{"Gun_Pistol_H", Class::PISTOL, Mode::SEMI, 240, 0.25f},
+    Gun{"Gun_SK_WEP_Mini14", Class::RIFLE, Mode::SEMI, 360, 0.95f},
+    Gun{"Gun_L80A4", Class::RIFLE, Mode::AUTO, 600, 0.80f},
+    Gun{"Gun_Tompson", Class::RIFLE, Mode::AUTO, 720, 0.85f},
+    Gun{"Gun_ShotGun_B", Class::SHOTGUN, Mode::SEMI, 144, 0.90f},
+    Gun{"Gun_ShotGun_F", Class::SHOTGUN, Mode::SEMI, 168, 0.95f},
+    Gun{"Gun_ShotGun_D", Class::SHOTGUN, Mode::AUTO, 192, 0.85f},
+    Gun{"Gun_Rifle_7", Class::RIFLE, Mode::SEMI, 480, 1.00f},
+    Gun{"Gun_SMG_J", Class::RIFLE, Mode::AUTO, 840, 0.55f},
+    Gun{"Gun_SMG_I", Class::RIFLE, Mode::AUTO, 960, 0.55f},
+    Gun{"Gun_AK47", Class::RIFLE, Mode::AUTO, 720, 0.90f},
+    Gun{"Gun_Vandal", Class::RIFLE, Mode::AUTO, 720, 0.90f},
+    Gun{"Gun_FAMAS", Class::RIFLE, Mode::BURST, 720, 0.75f},
+    Gun{"Gun_Rifle_9_Simple", Class::RIFLE, Mode::SEMI, 480, 1.05f},
     Gun{"Gun_AWP", Class::SNIPER, Mode::SEMI, 60, 1.20f},
     Gun{"Gun_RocketLauncher", Class::ROCKETLAUNCHER, Mode::SEMI, 12, 1.10f},
 };
