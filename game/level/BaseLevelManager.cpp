@@ -336,7 +336,7 @@ void BaseLevelManager::UpdateCameraSettings(engine::Ref<engine::VirtualCamera> c
     auto settle = [&](std::shared_ptr<engine::Tween> tween, std::shared_ptr<engine::Tween>& field) {
         tween->SetEase(engine::Ease::OutQuad)->SetLink(camera);
         field = tween;
-        tween->OnKill([this, weak, &field, raw = tween.get()] {
+        tween->OnKill([weak, &field, raw = tween.get()] {
             if (weak.lock() && field.get() == raw) field = nullptr;
         });
     };

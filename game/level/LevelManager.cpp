@@ -136,7 +136,7 @@ void LevelManager::Init() {
     AddDispose(_onAllUnitsDeadInWave->SubscribeWithSkip([this] { LoadNewWave(); }));
     AddDispose(_onFire->SubscribeWithSkip([this](const bool& v) { ActiveShotEnemy(v); }));
     AddDispose(_onPlayerAtPoint->SubscribeWithSkip([this](const bool& v) { ActiveEnemy(v); }));
-    AddDispose(_events.onWindowShow->SubscribeWithSkip([this](const engine::Ref<BaseWindow>& window) {
+    AddDispose(_events.onWindowShow->SubscribeWithSkip([](const engine::Ref<BaseWindow>& window) {
         if (window && dynamic_cast<SettingsWindow*>(window.get()))
             if (auto* platform = engine::sdk::PlatformServices::TryCurrent()) platform->GameplayStop();
     }));
