@@ -127,8 +127,7 @@ TEST_F(LevelPlayTest, ALossPaysAQuarterAndTheLoseWindowRestartsOrLeaves) {
     ASSERT_TRUE(h.StepUntil([&] { return lose->IsShown(); }, 60));
 
     // Restart: the level file again, the start window again, one environment, the timer from 0.
-    h.Seconds(3);
-    h.Click(lose->_restartBtn->gameObject());
+    PressLoseWindow(true);
     ASSERT_TRUE(h.StepUntil([&] { return m.waitingForStartWindow(); }, 120));
     EXPECT_EQ(h.Manager(), &m) << "restarted in place";
     EXPECT_EQ(m.startRoutineRuns(), 2);
@@ -150,11 +149,8 @@ TEST_F(LevelPlayTest, ALossPaysAQuarterAndTheLoseWindowRestartsOrLeaves) {
     EXPECT_NEAR(triggers.back() - arrivals.back(), 1.0, 0.05);
 
     // The second loss, and the lose window closed without a restart: the menu.
-    h.Console("PlayerTakeDmg 100000");
-    ASSERT_TRUE(h.StepUntil([&] { return m.resultReached(); }, 120));
-    ASSERT_TRUE(h.StepUntil([&] { return lose->IsShown(); }, 60));
-    h.Seconds(3);
-    h.Click(lose->CloseBtn()->gameObject());
+    ASSERT_TRUE(DieAndWaitForTheLoseWindow(m));
+    PressLoseWindow(false);
     ASSERT_TRUE(h.StepUntil([&] { return h.engine().scenes().GetActiveScene().buildIndex() == 1; }, 120));
     EXPECT_EQ(h.Manager(), nullptr);
     finish = h.AnalyticsEvents("level_finish");

@@ -234,12 +234,8 @@ TEST_F(ScratchLevelTest, LevelFiveArmsThePlayerAgainWhenTheFirstStartWindowClose
         if (c.level != 5) continue;
         // A restart shows the start window again; its closing arms nothing extra.
         ASSERT_TRUE(h.StepUntil([&] { return !triggers.empty(); }, 60 * 20));
-        h.Console("PlayerTakeDmg 100000");
-        ASSERT_TRUE(h.StepUntil([&] { return m.resultReached(); }, 120));
-        auto lose = h.guiManager->GetWindow<LoseWindow>();
-        ASSERT_TRUE(h.StepUntil([&] { return lose->IsShown(); }, 60));
-        h.Seconds(3);
-        h.Click(lose->_restartBtn->gameObject());
+        ASSERT_TRUE(DieAndWaitForTheLoseWindow(m));
+        PressLoseWindow(true);
         ASSERT_TRUE(h.StepUntil([&] { return m.waitingForStartWindow(); }, 120));
         CloseStartWindow();
         ASSERT_TRUE(h.StepUntil([&] { return m.levelStarted(); }, 30));
@@ -270,12 +266,8 @@ TEST_F(ScratchLevelTest, TheFirstShotAfterARestartTriggersTheEnemiesAgain) {
     fireAtTheWaypoint();
     EXPECT_FALSE(m.firstShot());
 
-    h.Console("PlayerTakeDmg 100000");
-    ASSERT_TRUE(h.StepUntil([&] { return m.resultReached(); }, 120));
-    auto lose = h.guiManager->GetWindow<LoseWindow>();
-    ASSERT_TRUE(h.StepUntil([&] { return lose->IsShown(); }, 60));
-    h.Seconds(3);
-    h.Click(lose->_restartBtn->gameObject());
+    ASSERT_TRUE(DieAndWaitForTheLoseWindow(m));
+    PressLoseWindow(true);
     ASSERT_TRUE(h.StepUntil([&] { return m.waitingForStartWindow(); }, 120));
     EXPECT_TRUE(m.firstShot());
     arrivals.clear();

@@ -23,6 +23,7 @@
 #include "game/level/LevelManager.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/controls/BasicButton.h"
+#include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
 #include "game/units/BaseUnitPm.h"
 #include "game/userdata/UserData.h"
@@ -96,6 +97,21 @@ protected:
         ASSERT_TRUE(start);
         ASSERT_TRUE(h.StepUntil([&] { return start->IsShown(); }, 60)) << "a window before it may still be hiding";
         h.Click(start->CloseBtn()->gameObject());
+    }
+
+    // The player killed where it stands, through the debug console; true once the lose window shows.
+    bool DieAndWaitForTheLoseWindow(LevelManager& m) {
+        h.Console("PlayerTakeDmg 100000");
+        if (!h.StepUntil([&] { return m.resultReached(); }, 120)) return false;
+        auto lose = h.guiManager->GetWindow<LoseWindow>();
+        return lose && h.StepUntil([&] { return lose->IsShown(); }, 60);
+    }
+    // The lose window's restart or close, pressed once its buttons take clicks.
+    void PressLoseWindow(bool restart) {
+        auto lose = h.guiManager->GetWindow<LoseWindow>();
+        ASSERT_TRUE(lose);
+        h.Seconds(3);
+        h.Click(restart ? lose->_restartBtn->gameObject() : lose->CloseBtn()->gameObject());
     }
 
     // The soft currency as the save holds it.

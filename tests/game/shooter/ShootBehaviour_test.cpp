@@ -66,6 +66,21 @@ protected:
     }
     engine::Engine& Engine() const { return *engine_; }
 
+    // The shooting behaviour in kill-camera mode's wiring, with the signals the test drives.
+    struct KillCamera {
+        engine::Transform* holder;
+        std::shared_ptr<ShootBehaviour::BulletEvent> fired, destroyed;
+        std::shared_ptr<ReactiveEvent<bool>> sniperMod;
+        std::shared_ptr<engine::ReactiveProperty<float>> headShots;
+    };
+    KillCamera InitKillCamera() {
+        KillCamera k{&GameObject::Create("Bullets").transform(), std::make_shared<ShootBehaviour::BulletEvent>(),
+                     std::make_shared<ShootBehaviour::BulletEvent>(), std::make_shared<ReactiveEvent<bool>>(),
+                     std::make_shared<engine::ReactiveProperty<float>>(0.0f)};
+        scene_->shoot->InitSniperMod(k.fired, k.destroyed, k.holder, k.sniperMod, k.headShots);
+        return k;
+    }
+
     std::unique_ptr<ShootingScene> scene_ = std::make_unique<ShootingScene>();
 };
 
@@ -313,22 +328,17 @@ TEST_F(ShootTest, AddWeaponReplacesTheWeaponOfTheSameSlotAndRefusesAClassWithout
 }
 
 TEST_F(ShootTest, InKillCameraModeALethalHitBecomesABulletAndAPlainHitStaysAHit) {
-    auto holder = &GameObject::Create("Bullets").transform();
-    auto fired = std::make_shared<ShootBehaviour::BulletEvent>();
-    auto destroyed = std::make_shared<ShootBehaviour::BulletEvent>();
-    auto sniperMod = std::make_shared<ReactiveEvent<bool>>();
-    auto headShots = std::make_shared<engine::ReactiveProperty<float>>(0.0f);
-    scene_->shoot->InitSniperMod(fired, destroyed, holder, sniperMod, headShots);
-    EXPECT_EQ(scene_->shoot->_headShotCounter, headShots);
+    const KillCamera k = InitKillCamera();
+    EXPECT_EQ(scene_->shoot->_headShotCounter, k.headShots);
     std::vector<engine::Ref<SniperBullet>> bullets;
-    auto handle = fired->SubscribeWithSkip([&](const engine::Ref<SniperBullet>& b) { bullets.push_back(b); });
+    auto handle = k.fired->SubscribeWithSkip([&](const engine::Ref<SniperBullet>& b) { bullets.push_back(b); });
 
     GameObject& enemy = scene_->Spawn(kEnemy, kHeadOnCrosshair + Vector3{0, 0.6f, 0});
     auto* view = enemy.GetComponent<EnemyUnitView>();
     HitLog body(view->BodyDamageObservable());
     scene_->Arm("Gun_AK47", ShootingScene::Stats(20, 10, 30));
     AimByHand();
-    sniperMod->Notify(true);
+    k.sniperMod->Notify(true);
     struct Case {
         const char* name;
         float health;
@@ -345,7 +355,7 @@ TEST_F(ShootTest, InKillCameraModeALethalHitBecomesABulletAndAPlainHitStaysAHit)
         EXPECT_EQ(body.hits.size(), c.bullet ? 0u : 1u);
         if (c.bullet) {
             ASSERT_TRUE(bullets[0]);
-            EXPECT_EQ(bullets[0]->transform().parent(), holder);
+            EXPECT_EQ(bullets[0]->transform().parent(), k.holder);
             EXPECT_FLOAT_EQ(bullets[0]->_damageCtx.Damage, ShootBehaviour::kKillShotDamage);
             EXPECT_EQ(bullets[0]->_enemy.get(), view->BodyDamageObservable());
         }
@@ -357,7 +367,7 @@ TEST_F(ShootTest, InKillCameraModeALethalHitBecomesABulletAndAPlainHitStaysAHit)
     for (const DamageContext& hit : body.hits) EXPECT_FLOAT_EQ(hit.Damage, ShootBehaviour::kKillShotDamage);
     ASSERT_EQ(bullets.size(), 1u);
     EXPECT_FALSE(bullets[0]) << "and is gone";
-    sniperMod->Notify(false);
+    k.sniperMod->Notify(false);
     view->HealthInfo()->Health = 5.0f;
     body.hits.clear();
     ShootOnce();
@@ -366,15 +376,10 @@ TEST_F(ShootTest, InKillCameraModeALethalHitBecomesABulletAndAPlainHitStaysAHit)
 }
 
 TEST_F(ShootTest, AKillCameraShotRunsInSlowMotionUntilItsHitLandsThenNormalSpeedReturns) {
-    auto holder = &GameObject::Create("Bullets").transform();
-    auto fired = std::make_shared<ShootBehaviour::BulletEvent>();
-    auto destroyed = std::make_shared<ShootBehaviour::BulletEvent>();
-    auto sniperMod = std::make_shared<ReactiveEvent<bool>>();
-    auto headShots = std::make_shared<engine::ReactiveProperty<float>>(0.0f);
-    scene_->shoot->InitSniperMod(fired, destroyed, holder, sniperMod, headShots);
+    const KillCamera k = InitKillCamera();
     auto& controller = scene_->camera->gameObject().AddComponent<SniperCameraController>();
     auto& bulletCam = GameObject::Create("BulletCam").AddComponent<engine::VirtualCamera>();
-    controller.Init(fired, destroyed, nullptr);
+    controller.Init(k.fired, k.destroyed, nullptr);
     controller.InitCameras(nullptr, &bulletCam);
 
     GameObject& enemy = scene_->Spawn(kEnemy, kHeadOnCrosshair + Vector3{0, 0.6f, 0});
@@ -382,7 +387,7 @@ TEST_F(ShootTest, AKillCameraShotRunsInSlowMotionUntilItsHitLandsThenNormalSpeed
     HitLog body(view->BodyDamageObservable());
     scene_->Arm("Gun_AK47", ShootingScene::Stats(20, 10, 30));
     AimByHand();
-    sniperMod->Notify(true);
+    k.sniperMod->Notify(true);
     view->HealthInfo()->Health = 5.0f;
     ShootOnce();
     EXPECT_FLOAT_EQ(Engine().time().timeScale(), 0.1f);
