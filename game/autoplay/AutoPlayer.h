@@ -19,7 +19,6 @@
 
 #include "engine/core/Ref.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/math/Random.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/rx/ReactiveProperty.h"
