@@ -17,6 +17,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "game/gameplay/UnitView.h"
@@ -31,8 +32,11 @@
 #include "game/ui/GUIView.h"
 #include "game/ui/controls/BasicButton.h"
 #include "game/ui/controls/ButtonTrigger.h"
+#include "game/ui/plates/MissionPlateView.h"
+#include "game/ui/shop/UpgradeWeaponWindow.h"
 #include "game/ui/windows/LoseWindow.h"
 #include "game/ui/windows/StartShoutoutWindow.h"
+#include "game/ui/windows/TutorBlockWindow.h"
 #include "game/ui/windows/WinWindow.h"
 #include "game/units/PointBarController.h"
 
@@ -241,6 +245,7 @@ bool AutoPlayer::HandleWindows() {
     BaseWindow* open = nullptr;
     BasicButton* button = nullptr;
     Phase phase = _report.phase;
+    const bool menu = _options.playFromMenu && InMenu();
     for (const auto& ref : _view->windows) {
         BaseWindow* window = ref.get();
         if (!window || !window->gameObject().activeInHierarchy() || !window->IsShown() || window->HideStarted())
@@ -253,6 +258,14 @@ bool AutoPlayer::HandleWindows() {
             button = _options.restartOnLoss ? lose->_restartBtn.get() : lose->CloseBtn().get();
         } else if (dynamic_cast<WinWindow*>(window)) {
             phase = Phase::Won;
+            button = window->CloseBtn().get();
+        } else if (auto* shop = dynamic_cast<UpgradeWeaponWindow*>(window); shop && menu) {
+            // Opened by the plate's play: its own play starts the level.
+            phase = Phase::Menu;
+            button = Usable(shop->_playBtn.get()) ? shop->_playBtn.get() : shop->CloseBtn().get();
+        } else if (menu && !dynamic_cast<TutorBlockWindow*>(window) && window->CloseBtn()) {
+            // Anything else opened over the menu is in the way.
+            phase = Phase::Menu;
             button = window->CloseBtn().get();
         } else {
             continue;
@@ -276,13 +289,35 @@ bool AutoPlayer::HandleWindows() {
         ReleaseAll();  // the pointer's button must be up before it clicks
         return true;
     }
+    if (!Settled(*open)) return true;
+    ClickOnce(button);
+    return true;
+}
+
+void AutoPlayer::ClickOnce(BasicButton* button) {
     const double now = gameObject().engine().time().unscaledTime();
-    if (_pointerDown || !Settled(*open) || !Usable(button) || (button == _lastClicked.get() && now < _nextClickTime))
-        return true;
+    if (_pointerDown || !Usable(button) || (button == _lastClicked.get() && now < _nextClickTime)) return;
     Click(*button);
     _lastClicked = button;
     _nextClickTime = now + kClickRetrySeconds;
-    return true;
+}
+
+bool AutoPlayer::InMenu() const {
+    const GUIView* view = _view.get();
+    const engine::GameObject* meta = view ? view->metaCanvas.get() : nullptr;
+    return meta && meta->activeInHierarchy();
+}
+
+void AutoPlayer::PlayFromMenu() {
+    // Nothing to press while a scene is on its way or the loading background covers the menu.
+    if (!InMenu() || gameObject().engine().scenes().isLoading()) return;
+    const GUIView& view = *_view;
+    if (const auto* background = view.background.get(); background && background->gameObject().activeInHierarchy())
+        return;
+    // The campaign button opens the mission plate; the plate's play opens the shop.
+    const MissionPlateView* plate = view.missionPlateView.get();
+    if (plate && plate->gameObject().activeInHierarchy()) ClickOnce(plate->playBtn.get());
+    else ClickOnce(view.companyBtn.get());
 }
 
 void AutoPlayer::Click(BasicButton& button) {
@@ -298,6 +333,7 @@ void AutoPlayer::Fight() {
     if (!_player) {
         _report.phase = Phase::Menu;
         ReleaseAll();
+        if (_options.playFromMenu && !_pointerDown && !_fireHeld) PlayFromMenu();
         return;
     }
     if (!AtPoint()) {

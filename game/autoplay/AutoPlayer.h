@@ -50,6 +50,10 @@ public:
         bool throwGrenades = true;
         int grenadeGroup = 3;          // living enemies that close together earn a grenade
         Scheme scheme = Scheme::Desktop;
+        // In the menu, click through to the next campaign level: the campaign button, the
+        // mission plate's play, the shop's play. Off, it waits in the menu for someone else to
+        // load a level.
+        bool playFromMenu = false;
     };
 
     // What others read of a run.
@@ -170,6 +174,10 @@ private:
     void LiftLook();
     float DegreesPerPixel() const;
     void Click(BasicButton& button);
+    // Clicks, unless a click is under way or the same button was clicked within kClickRetrySeconds.
+    void ClickOnce(BasicButton* button);
+    bool InMenu() const;  // the menu's canvas is up
+    void PlayFromMenu();
     void Decide(std::string what);
 
     Options _options;

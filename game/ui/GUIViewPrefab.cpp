@@ -334,7 +334,11 @@ void BuildWindows(GUIView& view, RectTransform& windows) {
     add(Window<SniperLevelSelectionWindow>(windows, "SniperLevelSelectionWindow", "window_sniper_level_selection",
                                            {1200.0f, 800.0f}, true));
     add(Window<StartShoutoutWindow>(windows, "StartShoutoutWindow", "window_start", {1000.0f, 700.0f}, true));
-    add(Window<UpgradeWeaponWindow>(windows, "UpgradeWeaponWindow", "window_shop", {1700.0f, 940.0f}, true));
+    auto& shop = Window<UpgradeWeaponWindow>(windows, "UpgradeWeaponWindow", "window_shop", {1700.0f, 940.0f}, true);
+    if (auto* panel = shop._mainView.get())
+        shop._playBtn = &BuildButtonText(*panel, "PlayButton", {0.0f, 100.0f}, {360.0f, 120.0f},
+                                         Style(kAccent, "btn_play", kBottom, "plate_play", 48.0f));
+    add(shop);
     add(BuildWinWindow(windows));
     add(BuildLoseWindow(windows));
     add(BuildSettingsWindow(windows));
