@@ -1,0 +1,192 @@
+#include "app/Runner.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "engine/console/ConsoleFeed.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/di/Container.h"
+#include "engine/log/Log.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/sdk/SdkServices.h"
+#include "game/analytics/AnalyticsActivator.h"
+#include "game/autoplay/AutoPlayer.h"
+#include "game/gameplay/UnitView.h"
+#include "game/autoplay/RunReport.h"
+#include "game/core/GUIManagerEvents.h"
+#include "game/core/GameSetup.h"
+#include "game/presets/CompanyLevelCollection.h"
+#include "game/presets/PresetLibrary.h"
+#include "game/scenes/GameScenes.h"
+#include "game/scenes/LoadSceneController.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A folder of its own for a run that must leave the player's save alone; kept afterwards, so the
+// save can be read.
+std::filesystem::path MakeScratchSave() {
+    const auto stamp = Clock::now().time_since_epoch().count();
+    auto dir = std::filesystem::temp_directory_path() / fmt::format("shooter-run-{}-{}", ::getpid(), stamp);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Errors logged during the run: counted, the first kept; the lines themselves are let go each frame
+// so a long run stays flat.
+struct ErrorWatch {
+    engine::LogCapture capture;
+    int count = 0;
+    std::string first;
+    void Frame() {
+        for (const auto& line : capture.lines())
+            if (line.level == engine::LogLevel::Error && count++ == 0) first = line.text;
+        capture.Clear();
+    }
+};
+
+}  // namespace
+
+RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>* stop) {
+    RunResult result;
+    const auto wallStart = Clock::now();
+    auto say = [&out](const std::string& line) { out << line << '\n' << std::flush; };
+    auto fail = [&](int code, const std::string& line) {
+        err << line << '\n' << std::flush;
+        result.exitCode = code;
+        return result;
+    };
+
+    if (auto bad = CheckFolders(options)) return fail(2, *bad);
+    engine::Log::SetMinimumLevel(options.logLevel);
+    if (!options.headless) err << "The window front end is not in this build; running headless.\n";
+
+    engine::EngineOptions engineOptions = GameEngineOptions(options.seed);
+    const bool scratch = options.ScratchSave();
+    if (options.saveDir) engineOptions.saveDir = *options.saveDir;
+    else if (scratch) engineOptions.saveDir = MakeScratchSave();
+    else engineOptions.saveDir = engine::Prefs::DefaultFolder(kGameName);
+    if (options.dataDir) engineOptions.dataDir = *options.dataDir;
+
+    ErrorWatch errors;
+    // A second copy on the same save would interleave its writes with ours: it stops here.
+    std::unique_ptr<engine::Engine> running;
+    try {
+        running = std::make_unique<engine::Engine>(engineOptions);
+    } catch (const engine::SaveFolderInUse& e) {
+        return fail(1, fmt::format("shooter: {}", e.what()));
+    } catch (const std::exception& e) {
+        return fail(1, fmt::format("shooter: the game could not start: {}", e.what()));
+    }
+    std::optional<std::string> failure;
+    {
+        engine::Engine& engine = *running;
+        if (options.level) {
+            const PresetLibrary presets = PresetLibrary::Load(engine.data());
+            const int count = presets.companyLevelCollection ? presets.companyLevelCollection->Count() : 0;
+            if (auto bad = CheckLevel(*options.level, count)) {
+                running.reset();
+                if (scratch) std::filesystem::remove_all(*engineOptions.saveDir);  // nothing was played
+                return fail(2, *bad);
+            }
+        }
+        // The interface starts in the user's language.
+        engine.device().language = engine::SystemLanguage();
+        // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
+        engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
+        engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
+        // The project container: the bootstrap of the start scene installs the shared services in it.
+        auto projectContainer = std::make_shared<engine::di::Container>();
+        RegisterGameScenes(engine.scenes(), projectContainer);
+        if (!engine.scenes().LoadScene(options.scene))
+            return fail(2, fmt::format("shooter: --scene {}: there is no scene with that build index", options.scene));
+
+        const std::string save =
+            engine.prefs().inMemory() ? std::string("in memory only") : engine.prefs().file().string();
+        say(fmt::format("save: {}{}", save, scratch ? " (a scratch save)" : ""));
+        say(fmt::format("data: {}", engine.data().root().string()));
+        say(fmt::format("sdk logs: {}", sdks.analytics.log().file().parent_path().string()));
+
+        if (options.autoplay) {
+            AutoPlayer::Options play;
+            play.playFromMenu = true;
+            AutoPlayer::Create(play);
+        }
+        RunReport report(engine, say);
+
+        // Joined before the engine goes.
+        engine::ConsoleFeed feed(0);
+        if (options.console) feed.Start();
+
+        const double frameSeconds = 1.0 / options.fixedFps;
+        // Only a run nobody bounded, and nobody plays for, goes at the pace of a clock on the wall.
+        const bool paced = !options.frames && !options.autoplay;
+        auto next = Clock::now();
+        bool levelSet = !options.level.has_value();
+        bool levelsDone = false;
+        while (!(stop && *stop) && (!options.frames || result.frames < *options.frames)) {
+            // Typed lines run in the first step of the coming frame, with the other input events.
+            if (options.console)
+                feed.QueueInto(engine.input(), engine.console(), [&say](const std::string& line, const std::string& answer) {
+                    say(fmt::format("> {}\n{}", line, answer));
+                });
+            engine.Step(frameSeconds);
+            ++result.frames;
+            errors.Frame();
+            // The chosen level goes into the save once the bootstrap has made it, before the menu
+            // opens on it.
+            if (!levelSet)
+                if (auto events = projectContainer->TryResolve<GUIManagerEvents>(); events && events->companyLevel) {
+                    events->companyLevel->SetValue(*options.level);
+                    levelSet = true;
+                }
+            report.Frame();
+            const RunReport::Summary& summary = report.summary();
+            if (summary.failedToStart > 0) {
+                failure = fmt::format("shooter: level {} could not start (its level file is missing or damaged?)",
+                                      summary.lastLevel);
+                break;
+            }
+            // Once the last level asked for has ended, the run goes on until it is back in the menu.
+            if (options.levels && summary.played >= *options.levels) levelsDone = true;
+            if (levelsDone && !engine.scenes().isLoading() &&
+                engine.scenes().GetActiveScene().buildIndex() == LoadSceneController::MetaSceneId)
+                break;
+            if (paced) {
+                next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+                std::this_thread::sleep_until(next);
+            }
+        }
+        feed.Stop();
+
+        const RunReport::Summary& summary = report.summary();
+        result.played = summary.played;
+        result.won = summary.won;
+        result.lost = summary.lost;
+        result.gameSeconds = engine.time().time();
+        result.wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+        if (options.levels && summary.played < *options.levels && !failure)
+            say(fmt::format("the run stopped after {} frames, with {} of {} levels played", result.frames,
+                            summary.played, *options.levels));
+        say(fmt::format("summary: {} level{} played, {} won, {} lost; {:.1f} s of game time in {:.1f} s ({:.0f}x)",
+                        summary.played, summary.played == 1 ? "" : "s", summary.won, summary.lost, result.gameSeconds,
+                        result.wallSeconds, result.wallSeconds > 0.0 ? result.gameSeconds / result.wallSeconds : 0.0));
+    }
+    // The scenes go (the bootstrap disposes the services last first), the save is written.
+    running.reset();
+    errors.Frame();
+    if (failure) return fail(1, *failure);
+    if (errors.count > 0)
+        return fail(1, fmt::format("shooter: {} error{} logged; the first: {}", errors.count,
+                                   errors.count == 1 ? " was" : "s were", errors.first));
+    return result;
+}
