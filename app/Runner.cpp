@@ -132,7 +132,7 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
         const bool paced = !options.frames && !options.autoplay;
         auto next = Clock::now();
         bool levelSet = !options.level.has_value();
-        bool levelsDone = false;
+        std::optional<int> attemptsAtDone;  // attempts begun when the last level asked for ended
         while (!(stop && *stop) && (!options.frames || result.frames < *options.frames)) {
             // Typed lines run in the first step of the coming frame, with the other input events.
             if (options.console)
@@ -156,10 +156,14 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
                                       summary.lastLevel);
                 break;
             }
-            // Once the last level asked for has ended, the run goes on until it is back in the menu.
-            if (options.levels && summary.played >= *options.levels) levelsDone = true;
-            if (levelsDone && !engine.scenes().isLoading() &&
-                engine.scenes().GetActiveScene().buildIndex() == LoadSceneController::MetaSceneId)
+            // Once the last level asked for has ended, the run goes on until its result window is
+            // closed: back in the menu, or (after a loss) the restart begun.
+            if (options.levels && summary.played >= *options.levels && !attemptsAtDone)
+                attemptsAtDone = summary.attempts;
+            if (attemptsAtDone &&
+                (summary.attempts > *attemptsAtDone ||
+                 (!engine.scenes().isLoading() &&
+                  engine.scenes().GetActiveScene().buildIndex() == LoadSceneController::MetaSceneId)))
                 break;
             if (paced) {
                 next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));

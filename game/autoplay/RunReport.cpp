@@ -76,6 +76,7 @@ void RunReport::Level() {
 
 void RunReport::Begin(const BaseLevelManager& m) {
     _begun = true;
+    ++_summary.attempts;
     _step = m.stepIndex();
     _wave = m.waveIndex();
     const std::size_t waypoints = m.level().waypoints.size();

@@ -30,7 +30,8 @@ public:
     using Print = std::function<void(const std::string&)>;
 
     struct Summary {
-        int played = 0;  // levels that reached a result
+        int attempts = 0;  // level attempts begun, restarts included
+        int played = 0;    // levels that reached a result
         int won = 0;
         int lost = 0;
         int failedToStart = 0;  // level scenes that went away before their level began

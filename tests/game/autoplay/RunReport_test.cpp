@@ -112,6 +112,7 @@ TEST_F(RunReportTest, ALossGivesAQuarterAndTheRestartBeginsTheLevelAgain) {
     EXPECT_EQ(lines[3], lines[1]) << "the restart";
     EXPECT_EQ(r.report.summary().played, 1);
     EXPECT_EQ(r.report.summary().lost, 1);
+    EXPECT_EQ(r.report.summary().attempts, 2);
 }
 
 // The data folder is made before the harness boots on it.
