@@ -34,10 +34,11 @@ using Clock = std::chrono::steady_clock;
 
 // A folder of its own for a run that must leave the player's save alone; kept afterwards, so the
 // save can be read.
-std::filesystem::path MakeScratchSave() {
+std::optional<std::filesystem::path> MakeScratchSave() {
+    std::error_code ec;
     const auto stamp = Clock::now().time_since_epoch().count();
-    auto dir = std::filesystem::temp_directory_path() / fmt::format("shooter-run-{}-{}", ::getpid(), stamp);
-    std::filesystem::create_directories(dir);
+    auto dir = std::filesystem::temp_directory_path(ec) / fmt::format("shooter-run-{}-{}", ::getpid(), stamp);
+    if (ec || !std::filesystem::create_directories(dir, ec) || ec) return std::nullopt;
     return dir;
 }
 
@@ -73,7 +74,10 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
     engine::EngineOptions engineOptions = GameEngineOptions(options.seed);
     const bool scratch = options.ScratchSave();
     if (options.saveDir) engineOptions.saveDir = *options.saveDir;
-    else if (scratch) engineOptions.saveDir = MakeScratchSave();
+    else if (scratch) {
+        engineOptions.saveDir = MakeScratchSave();
+        if (!engineOptions.saveDir) return fail(1, "shooter: no scratch save folder could be made in the temporary folder");
+    }
     else engineOptions.saveDir = engine::Prefs::DefaultFolder(kGameName);
     if (options.dataDir) engineOptions.dataDir = *options.dataDir;
 
@@ -101,14 +105,18 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
         }
         // The interface starts in the user's language.
         engine.device().language = engine::SystemLanguage();
-        // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
-        engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
-        engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
         // The project container: the bootstrap of the start scene installs the shared services in it.
         auto projectContainer = std::make_shared<engine::di::Container>();
         RegisterGameScenes(engine.scenes(), projectContainer);
-        if (!engine.scenes().LoadScene(options.scene))
+        if (!engine.scenes().HasScene(options.scene)) {
+            running.reset();
+            if (scratch) std::filesystem::remove_all(*engineOptions.saveDir);  // nothing was played
             return fail(2, fmt::format("shooter: --scene {}: there is no scene with that build index", options.scene));
+        }
+        // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
+        engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
+        engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
+        engine.scenes().LoadScene(options.scene);
 
         const std::string save =
             engine.prefs().inMemory() ? std::string("in memory only") : engine.prefs().file().string();
