@@ -170,8 +170,7 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
                 attemptsAtDone = summary.attempts;
             if (attemptsAtDone &&
                 (summary.attempts > *attemptsAtDone ||
-                 (!engine.scenes().isLoading() &&
-                  engine.scenes().GetActiveScene().buildIndex() == LoadSceneController::MetaSceneId)))
+                 engine.scenes().GetActiveScene().buildIndex() == LoadSceneController::MetaSceneId))
                 break;
             if (paced) {
                 next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
