@@ -46,6 +46,8 @@ public:
     engine::Prefab _guiViewPrefab;                       // the interface root's template
     engine::Prefab _soundManager;                        // the sound manager's template
     std::shared_ptr<engine::PrefabRegistry> _prefabRegistry;
+    // The services to dispose at the end, in the order they were created; empty entries are skipped.
+    std::vector<std::shared_ptr<engine::IDisposable>> _disposables;
 
     // The binding step, in the project container. Throws what a service's construction throws.
     void InstallBindings(std::shared_ptr<engine::di::Container> container);
@@ -66,8 +68,6 @@ public:
     const std::shared_ptr<GameManager>& gameManager() const { return _gameManager; }
     const std::shared_ptr<ItemController>& itemController() const { return _itemController; }
     engine::Ref<SoundManager> soundManager() const { return _soundManagerInstance; }
-    // The services still to dispose, first created first.
-    const std::vector<std::shared_ptr<engine::IDisposable>>& disposables() const { return _disposables; }
 
 private:
     void BindPresets();
@@ -75,7 +75,6 @@ private:
 
     std::shared_ptr<engine::di::Container> _container;
     std::shared_ptr<LoadSceneController> _sceneController;
-    std::vector<std::shared_ptr<engine::IDisposable>> _disposables;
     std::shared_ptr<UserData> _userData;
     GUIManagerEvents _events;
     std::shared_ptr<AbstractAdsManager> _adsManager;

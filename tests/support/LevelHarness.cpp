@@ -97,8 +97,10 @@ LevelHarness::~LevelHarness() {
     userData.reset();
     installer = nullptr;
     guiView = nullptr;
-    engine_.reset();
+    // The stand-ins go before the engine, as in the executable.
     analytics.reset();
+    sdks.reset();
+    engine_.reset();
     if (container) container->Dispose();
     container.reset();
     log_.reset();
@@ -125,11 +127,13 @@ void LevelHarness::MarkTutorialsPassed() {
 }
 
 void LevelHarness::Boot() {
-    analytics = std::make_unique<engine::sdk::AnalyticsSdk>(*engine_, saveDir_);
-    if (options_.gameAnalytics)
+    if (options_.appSdks) {
+        sdks = std::make_unique<engine::sdk::SdkServices>(*engine_);
         engine_->scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
-    else
+    } else {
+        analytics = std::make_unique<engine::sdk::AnalyticsSdk>(*engine_, saveDir_);
         analytics->Activate(engine::sdk::AnalyticsConfig(kAnalyticsKey));
+    }
 
     container = std::make_shared<engine::di::Container>();
     tutorials = std::make_shared<HarnessTutorials>();
@@ -239,7 +243,7 @@ void LevelHarness::ReleaseFire() {
 
 std::vector<nlohmann::json> LevelHarness::AnalyticsEvents(const std::string& name) const {
     std::vector<nlohmann::json> out;
-    for (const auto& event : analytics->sent())
+    for (const auto& event : Analytics().sent())
         if (event.name == name)
             out.push_back(event.paramsJson ? nlohmann::json::parse(*event.paramsJson) : nlohmann::json());
     return out;

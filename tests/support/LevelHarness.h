@@ -31,6 +31,7 @@
 #include "engine/log/Log.h"
 #include "engine/math/Vector2.h"
 #include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/SdkServices.h"
 #include "game/core/GUIManagerEvents.h"
 #include "game/presets/PresetLibrary.h"
 #include "game/tutorial/ITutorialManager.h"
@@ -102,9 +103,10 @@ public:
         bool realTutorials = false;
         // A save folder of the test's own, kept after the harness goes; none: a scratch one.
         std::optional<std::filesystem::path> saveDir;
-        // Analytics activated as the game does at start-up (the data folder's key, a first
-        // launch reported as an install) instead of with the harness's key.
-        bool gameAnalytics = false;
+        // The ads, analytics and publishing stand-ins as the executable makes them, analytics
+        // activated by the game's start-up hook (a first launch reported as an install), instead
+        // of the harness's analytics stand-in activated with its own key.
+        bool appSdks = false;
         // Step the boot until the menu is up (false: the start scene is built and nothing more).
         bool untilMenu = true;
     };
@@ -158,7 +160,10 @@ public:
     std::shared_ptr<GUIManager> guiManager;
     GUIView* guiView = nullptr;
     std::shared_ptr<LoadSceneController> sceneLoader;
-    std::unique_ptr<engine::sdk::AnalyticsSdk> analytics;
+    std::unique_ptr<engine::sdk::AnalyticsSdk> analytics;  // none with Options::appSdks
+    std::unique_ptr<engine::sdk::SdkServices> sdks;        // with Options::appSdks
+    // The analytics stand-in in use, whichever made it.
+    engine::sdk::AnalyticsSdk& Analytics() const { return sdks ? sdks->analytics : *analytics; }
 
 private:
     void Boot();
