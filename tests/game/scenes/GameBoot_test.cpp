@@ -4,6 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,10 @@
 #include "game/enums/TypeTutorial.h"
 #include "game/level/LevelManager.h"
 #include "game/presets/CompanyLevelCollection.h"
+#include "game/scenes/BootstrapInstaller.h"
 #include "game/scenes/LoadSceneController.h"
+#include "game/tutorial/MenuTutorials.h"
+#include "game/tutorial/TutorialManager.h"
 #include "game/ui/windows/BaseWindow.h"
 #include "game/userdata/UserData.h"
 #include "tests/support/LevelHarness.h"
@@ -129,6 +135,31 @@ TEST(GameBootTest, AFreshSaveGoesFromTheMenuIntoLevelOneWinsItAndIsSentOnToLevel
     loaded->Dispose();
     won->Dispose();
     shown->Dispose();
+}
+
+// The route holds until the first levels' tutorial completes (at level 7): a launch after that
+// lands in the menu and stays there.
+TEST(GameBootTest, OnceTheFirstLevelsTutorialIsPassedALaunchStaysInTheMenu) {
+    const auto save = std::filesystem::temp_directory_path() / ("shooter-boot-route-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(save);
+    struct Launch {
+        bool completeFirstLevels;
+        int sceneAfter;
+    };
+    for (const Launch launch : {Launch{true, LoadSceneController::GameplaySceneId}, Launch{false, LoadSceneController::MetaSceneId}}) {
+        LevelHarness::Options options;
+        options.realTutorials = true;
+        options.saveDir = save;
+        LevelHarness h(options);
+        h.Frames(60);
+        EXPECT_EQ(h.engine().scenes().GetActiveScene().buildIndex(), launch.sceneAfter);
+        if (launch.completeFirstLevels) {
+            auto tutorial = h.installer->tutorialManager()->GetTutorial<FirstStartTutorial>();
+            ASSERT_TRUE(tutorial);
+            tutorial->Complete();  // what the seventh level's win does
+        }
+    }
+    std::filesystem::remove_all(save);
 }
 
 }  // namespace
