@@ -54,6 +54,7 @@ void TutorialManager::RegisterFactory() {
 std::shared_ptr<AbstractTutorial> TutorialManager::GetTutorialOf(std::type_index tutorialClass, std::any additionalData) {
     // 1.
     if (TurnOffTutorial) return nullptr;
+    if (isDisposed()) return nullptr;
     // 2.
     // 3.
     auto promise = engine::Promise<>::Create();
@@ -79,4 +80,12 @@ std::shared_ptr<AbstractTutorial> TutorialManager::GetTutorialOf(std::type_index
     // 5.
     engine::Log::Info(fmt::format("[TutorialManager] no tutorial from factory {0}", ClassName(tutorialClass)));
     return nullptr;
+}
+
+void TutorialManager::OnDispose() {
+    // The window manager holds this manager: letting go of it (and of the container that binds
+    // both) is what lets the two be freed.
+    _lookups.clear();
+    _ctx = Ctx{};
+    BaseDisposable::OnDispose();
 }

@@ -38,6 +38,10 @@ public:
 
     const Ctx& ctx() const { return _ctx; }
 
+protected:
+    // Lets go of the window stack, the container and the save; later requests answer none.
+    void OnDispose() override;
+
 private:
     struct Made {
         bool hasFactory = false;

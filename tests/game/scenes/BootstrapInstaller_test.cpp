@@ -12,7 +12,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/PrefabRegistry.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
+#include "engine/log/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/di/Container.h"
 #include "engine/prefs/Prefs.h"
@@ -32,7 +34,9 @@
 #include "game/presets/StrategyPresetCollection.h"
 #include "game/presets/UnitPresetCollection.h"
 #include "game/presets/WeaponPresetCollection.h"
+#include "game/core/GameSetup.h"
 #include "game/scenes/GameManager.h"
+#include "game/scenes/GameScenes.h"
 #include "game/scenes/LoadSceneController.h"
 #include "game/sound/SoundManager.h"
 #include "game/tutorial/ITutorialManager.h"
@@ -150,6 +154,21 @@ TEST(BootstrapInstallerTest, TheServicesGoLastMadeFirst) {
     h.installer = nullptr;
 }
 
+// When the run ends (the engine goes, then the project container), nothing keeps a service alive:
+// the window manager and the tutorial manager hold each other until the tutorial manager lets go.
+TEST(BootstrapInstallerTest, OnceTheRunEndsEveryServiceIsFreed) {
+    std::vector<std::pair<const char*, std::weak_ptr<void>>> services;
+    {
+        LevelHarness h;
+        BootstrapInstaller& b = *h.installer;
+        services = {{"ads manager", b.adsManager()},         {"window manager", b.guiManager()},
+                    {"tutorial manager", b.tutorialManager()}, {"user data", b.userData()},
+                    {"scene loader", b.sceneController()},   {"game manager", b.gameManager()},
+                    {"item controller", b.itemController()}, {"project container", h.container}};
+    }
+    for (const auto& [name, service] : services) EXPECT_TRUE(service.expired()) << name;
+}
+
 // The start scene's object persists with the interface root and the sound manager under it, the
 // menu is the active scene, and the console has the bootstrap's commands.
 TEST(BootstrapInstallerTest, TheStartSceneObjectOutlivesItsSceneWithTheInterfaceAndTheSound) {
@@ -217,6 +236,27 @@ TEST(BootstrapInstallerTest, FirstStartIsOneOnTheFirstLaunchOnlyAndTheSavedSensi
         }
     }
     std::filesystem::remove_all(save);
+}
+
+// Presets that do not read stop the start with one clear line; nothing is bound and nothing crashes.
+TEST(BootstrapInstallerTest, UnreadablePresetsAreReportedAndLeaveTheStartSceneEmpty) {
+    level_play::ScratchData data;
+    std::ofstream(data.path / "presets" / "WeaponPresetCollection.json") << "{ not json";
+    engine::Log::SetConsoleEnabled(false);
+    engine::LogCapture log;
+    {
+        engine::EngineOptions options = GameEngineOptions(1);
+        options.dataDir = data.path;
+        engine::Engine engine(options);
+        auto container = std::make_shared<engine::di::Container>();
+        RegisterGameScenes(engine.scenes(), container);
+        engine.scenes().LoadScene(SceneIndex::Start);
+        for (int i = 0; i < 5; ++i) engine.Step(1.0 / 60.0);
+        EXPECT_TRUE(log.ContainsPrefix("[BootstrapInstaller] the presets do not read, so the game cannot start: "));
+        EXPECT_FALSE(container->HasBinding<UserData>());
+        EXPECT_EQ(engine.scenes().GetActiveScene().buildIndex(), SceneIndex::Start);
+    }
+    engine::Log::SetConsoleEnabled(true);
 }
 
 // The debug commands: each registered with its help text and argument count, each doing what it

@@ -140,6 +140,12 @@ TEST_F(TutorialManagerTest, AMissingCollaboratorIsRefusedAtConstruction) {
                  std::invalid_argument);
 }
 
+TEST_F(TutorialManagerTest, DisposedItLetsGoOfItsCollaboratorsAndHandsOutNothing) {
+    manager->Dispose();
+    EXPECT_FALSE(manager->ctx().guiManager || manager->ctx().container || manager->ctx().userData);
+    EXPECT_FALSE(manager->GetTutorial<FirstStartTutorial>());
+}
+
 // --- The in-level waits -------------------------------------------------------------------------
 
 TEST_F(TutorialManagerTest, TheInputHintWaitsItsSecondsOfRealTimeThenRunsItsCallbackOnceAndIsPassed) {
