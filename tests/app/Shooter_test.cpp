@@ -1,5 +1,6 @@
 // The built executable, run as a person runs it: bad command-line values get one line naming the
-// value and exit code 2, before anything is played or written.
+// value and exit code 2, before anything is played or written; an autoplayed run from launch plays
+// its level, prints what happened and leaves the win in the save.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -13,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/data/DataFolder.h"
+#include "game/core/GameSetup.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -108,8 +113,126 @@ INSTANTIATE_TEST_SUITE_P(
                  "shooter: --data-dir {tmp}/empty: not a data folder (it needs presets/ and levels/)"},
         BadValue{"UnwritableSaveFolder", {"--save-dir", "{tmp}/afile/save"},
                  "shooter: --save-dir {tmp}/afile/save: cannot make the folder (Not a directory)"},
+        BadValue{"SceneNotBuilt", {"--scene", "9"}, "shooter: --scene 9: there is no scene with that build index"},
         BadValue{"UnknownLogLevel", {"--log-level", "loud"}, "shooter: --log-level loud: give info, warning or error"},
         BadValue{"UnknownOption", {"--bogus"}, "shooter: The following argument was not expected: --bogus (see --help)"}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return std::string(info.param.name); });
+
+bool StartsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
+
+TEST(ShooterRunTest, AutoplaysLevelOneFromLaunchAndSavesTheWin) {
+    TempFolder tmp("run");
+    const auto save = tmp.path / "save";
+    // Ten game minutes at most; level 1 needs well under one.
+    const Outcome outcome = RunShooter(
+        {"--headless", "--autoplay", "--levels", "1", "--frames", "36000", "--seed", "1", "--save-dir", save.string()},
+        tmp.path);
+    ASSERT_EQ(outcome.exitCode, 0) << outcome.err << outcome.out;
+    // No log noise: the engine's lines below warning stay quiet, and nothing went wrong.
+    for (const auto& line : Lines(outcome.err)) {
+        EXPECT_FALSE(StartsWith(line, "[error]")) << line;
+        EXPECT_FALSE(StartsWith(line, "[info]")) << line;
+    }
+
+    const auto lines = Lines(outcome.out);
+    ASSERT_GE(lines.size(), 8u) << outcome.out;
+    EXPECT_EQ(lines[0], "save: " + (save / "prefs.json").string());
+    EXPECT_TRUE(StartsWith(lines[2], "sdk logs: ")) << lines[2];
+    // The route of a fresh save: the start scene, the menu, straight into level 1, the win, the menu.
+    std::vector<std::string> scenes;
+    std::string grade, won;
+    for (const auto& line : lines) {
+        if (StartsWith(line, "scene ")) scenes.push_back(line);
+        if (StartsWith(line, "level 1, grade ")) grade = line;
+        if (StartsWith(line, "level 1 won in ")) won = line;
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"scene 0: Start", "scene 1: Meta", "scene 2: Gameplay", "scene 1: Meta"}));
+    EXPECT_FALSE(grade.empty()) << outcome.out;
+    EXPECT_NE(won.find(": reward 120 soft"), std::string::npos) << outcome.out;
+    EXPECT_TRUE(StartsWith(lines.back(), "summary: 1 level played, 1 won, 0 lost; ")) << lines.back();
+
+    // The quit wrote the save: the next campaign level and the level's reward.
+    std::ifstream in(save / "prefs.json");
+    ASSERT_TRUE(in) << "no save written";
+    const auto prefs = nlohmann::json::parse(in);
+    const auto progress = nlohmann::json::parse(prefs.at("ProgressKey").at("string").get<std::string>());
+    EXPECT_EQ(progress.at("currentLevel"), 2);
+    EXPECT_EQ(progress.at("softCurrency"), 120);
+}
+
+// The same seed gives the same run, line for line; only the wall time differs.
+TEST(ShooterRunTest, TheSameSeedPlaysTheSameRun) {
+    TempFolder tmp("seed");
+    std::vector<std::vector<std::string>> runs;
+    for (int i = 0; i < 2; ++i) {
+        const auto save = tmp.path / ("save" + std::to_string(i));
+        const Outcome outcome = RunShooter({"--headless", "--autoplay", "--levels", "1", "--frames", "36000",
+                                            "--seed", "7", "--save-dir", save.string()},
+                                           tmp.path);
+        ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
+        auto lines = Lines(outcome.out);
+        ASSERT_GE(lines.size(), 3u);
+        lines.erase(lines.begin(), lines.begin() + 3);  // the folders
+        const auto wall = lines.back().find(" s of game time in ");
+        ASSERT_NE(wall, std::string::npos) << lines.back();
+        lines.back().resize(wall);
+        runs.push_back(lines);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+// Without a save folder, a run started at a chosen level plays on a scratch save of its own.
+TEST(ShooterRunTest, StartsAtTheChosenLevelOnAScratchSave) {
+    TempFolder tmp("level");
+    const Outcome outcome =
+        RunShooter({"--headless", "--autoplay", "--level", "2", "--levels", "1", "--frames", "36000"}, tmp.path);
+    const auto lines = Lines(outcome.out);
+    ASSERT_FALSE(lines.empty()) << outcome.err;
+    const std::string prefix = "save: ", suffix = "/prefs.json (a scratch save)";
+    ASSERT_TRUE(StartsWith(lines[0], prefix) && lines[0].size() > prefix.size() + suffix.size() &&
+                lines[0].compare(lines[0].size() - suffix.size(), suffix.size(), suffix) == 0)
+        << lines[0];
+    const std::filesystem::path scratch = lines[0].substr(prefix.size(), lines[0].size() - prefix.size() - suffix.size());
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    bool started = false;
+    for (const auto& line : lines) started = started || StartsWith(line, "level 2, grade ");
+    EXPECT_TRUE(started) << outcome.out;
+    std::ifstream in(scratch / "prefs.json");
+    ASSERT_TRUE(in) << "no save in " << scratch;
+    const auto prefs = nlohmann::json::parse(in);
+    const auto progress = nlohmann::json::parse(prefs.at("ProgressKey").at("string").get<std::string>());
+    EXPECT_GE(progress.at("currentLevel"), 2);
+    in.close();
+    std::filesystem::remove_all(scratch);
+}
+
+// A frame limit that comes first is no failure, but it says so; a level that cannot load is one.
+TEST(ShooterRunTest, SaysWhenTheFramesRanOutAndFailsOnALevelThatCannotLoad) {
+    TempFolder tmp("short");
+    {
+        const Outcome outcome = RunShooter({"--headless", "--autoplay", "--levels", "2", "--frames", "600",
+                                            "--save-dir", (tmp.path / "save").string()},
+                                           tmp.path);
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+        const auto lines = Lines(outcome.out);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[lines.size() - 2], "the run stopped after 600 frames, with 0 of 2 levels played");
+    }
+    {
+        const auto data = tmp.path / "data";
+        const auto shipped = engine::DataFolder::Locate(kGameName);
+        ASSERT_TRUE(shipped);
+        std::filesystem::copy(*shipped, data, std::filesystem::copy_options::recursive);
+        std::filesystem::remove(data / "levels" / "level1.json");
+        const Outcome outcome = RunShooter({"--headless", "--autoplay", "--levels", "1", "--frames", "3600",
+                                            "--data-dir", data.string(), "--save-dir", (tmp.path / "save2").string()},
+                                           tmp.path);
+        EXPECT_EQ(outcome.exitCode, 1);
+        const auto err = Lines(outcome.err);
+        ASSERT_FALSE(err.empty());
+        EXPECT_EQ(err.back(), "shooter: level 1 could not start (its level file is missing or damaged?)");
+        EXPECT_NE(outcome.out.find("level 1 could not start\n"), std::string::npos) << outcome.out;
+    }
+}
 
 }  // namespace
