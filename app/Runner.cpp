@@ -92,6 +92,9 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
         return fail(1, fmt::format("shooter: the game could not start: {}", e.what()));
     }
     std::optional<std::string> failure;
+    // The project container: the bootstrap of the start scene installs the shared services in it.
+    // Some of them hold it in turn, so it outlives the scenes and is disposed by its owner, here.
+    auto projectContainer = std::make_shared<engine::di::Container>();
     {
         engine::Engine& engine = *running;
         if (options.level) {
@@ -99,17 +102,17 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
             const int count = presets.companyLevelCollection ? presets.companyLevelCollection->Count() : 0;
             if (auto bad = CheckLevel(*options.level, count)) {
                 running.reset();
+                projectContainer->Dispose();
                 if (scratch) std::filesystem::remove_all(*engineOptions.saveDir);  // nothing was played
                 return fail(2, *bad);
             }
         }
         // The interface starts in the user's language.
         engine.device().language = engine::SystemLanguage();
-        // The project container: the bootstrap of the start scene installs the shared services in it.
-        auto projectContainer = std::make_shared<engine::di::Container>();
         RegisterGameScenes(engine.scenes(), projectContainer);
         if (!engine.scenes().HasScene(options.scene)) {
             running.reset();
+            projectContainer->Dispose();
             if (scratch) std::filesystem::remove_all(*engineOptions.saveDir);  // nothing was played
             return fail(2, fmt::format("shooter: --scene {}: there is no scene with that build index", options.scene));
         }
@@ -192,8 +195,11 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
                         summary.played, summary.played == 1 ? "" : "s", summary.won, summary.lost, result.gameSeconds,
                         result.wallSeconds, result.wallSeconds > 0.0 ? result.gameSeconds / result.wallSeconds : 0.0));
     }
-    // The scenes go (the bootstrap disposes the services last first), the save is written.
+    // The scenes go (the bootstrap disposes the services last first), the save is written; then
+    // the container lets go of what it bound.
     running.reset();
+    projectContainer->Dispose();
+    projectContainer.reset();
     errors.Frame();
     if (failure) return fail(1, *failure);
     if (errors.count > 0)
