@@ -114,26 +114,27 @@ LEVELS = {
              spawns=[(-2, 36, "mid", [2, 0, 3, 1]), (3, 36, "mid", [2, 1, 0, 3])],
              waves=[(True, ["TerroristAK47", "TerroristAR", "TerroristShotgun", "TerroristAK47"])]),
     ],
-    # Three steps, five units at the last one, a barrel beside the second fight.
+    # Three steps, three units in the last wave, a barrel beside the second fight; won with the starting
+    # revolver, since a player reaches it before the first purchase.
     "level3": [
         dict(z=6, attackFirst=True, onScreen=3,
              points=[(-3, 17, True, False), (3, 17, True, True), (-4, 23, False, False), (4, 23, True, True),
                      (-5, 28, True, False)],
              spawns=[(-3, 36, "mid", [2, 0, 4, 1, 3]), (3, 36, "mid", [3, 1, 4, 0, 2])],
              waves=[(False, ["TerroristAK47", "TerroristAK47"]),
-                    (True, ["TerroristAR", "TerroristSG", "TerroristAK47"])]),
+                    (True, ["TerroristAR", "TerroristAK47"])]),
         dict(z=18, lowCover=True, needSit=True, attackFirst=True, onScreen=3,
              points=[(-4, 16, True, False), (4, 18, False, True), (-3, 22, True, False), (-3, 27, True, True),
                      (6, 29, True, False)],
              spawns=[(0, 36, "mid", [2, 0, 1, 3, 4]), (5, 34, "close", [1, 2, 4, 0, 3])],
-             waves=[(True, ["TerroristShotgun", "TerroristAK47", "TerroristShotgun", "TerroristAR"])],
+             waves=[(True, ["TerroristShotgun", "TerroristAK47", "TerroristAR"])],
              barrels=[(-2, 14)]),
         dict(z=30, x=1, leftStand=True, attackFirst=True, onScreen=3,
              points=[(-4, 15, True, False), (4, 16, True, True), (-2, 21, False, False), (2, 24, True, True),
                      (0, 29, True, False)],
              spawns=[(-4, 36, "mid", [2, 0, 4, 1, 3]), (4, 36, "mid", [3, 1, 4, 0, 2])],
-             waves=[(False, ["TerroristAK47", "TerroristAR", "TerroristAK47"]),
-                    (True, ["TerroristSG", "TerroristAR", "TerroristShotgun", "TerroristAK47", "TerroristAR"])]),
+             waves=[(False, ["TerroristAK47", "TerroristAR"]),
+                    (True, ["TerroristSG", "TerroristAR", "TerroristShotgun"])]),
     ],
 }
 

@@ -1,5 +1,6 @@
 #include "game/autoplay/RunReport.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -62,7 +63,7 @@ void RunReport::Level() {
     if (!_begun && m.difficulty()) Begin(m);
     if (!_begun) return;
     if (const auto& pm = m.playerPm(); pm && pm->HealthReactive() && pm->maxHealth() > 0.0f)
-        _health = fmt::format("{}/{}", static_cast<int>(std::ceil(pm->HealthReactive()->Value())),
+        _health = fmt::format("{}/{}", static_cast<int>(std::ceil(std::max(0.0f, pm->HealthReactive()->Value()))),
                               static_cast<int>(std::ceil(pm->maxHealth())));
     Progress(m);
     if (m.resultReached() && !_result) Result(m);

@@ -49,6 +49,8 @@ void ParticlePoolSystem::AddEntry(ParticleType type, const engine::Prefab* prefa
 engine::Transform* ParticlePoolSystem::Spawn(ParticleType type, const engine::Vector3& position,
                                              const engine::Quaternion& rotation, float releaseDelaySeconds,
                                              engine::Transform* parent) {
+    // Gone with its level: the last kill of a level can end it before that kill's effect spawns.
+    if (isDisposed()) return nullptr;
     TransformPoolEntry* entry = Find(type);
     if (!entry) {
         engine::Log::Warning("[ParticlePoolSystem] No pool found for type: {0}", EnumName(type));

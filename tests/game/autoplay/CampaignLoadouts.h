@@ -15,7 +15,7 @@ struct CampaignLoadout {
 inline constexpr std::array<CampaignLoadout, 30> kCampaignLoadouts{{
     {1, 1, "Revolver", {1, 1, 1, 1, 1, 1, 1}, 42},
     {2, 1, "Revolver", {2, 2, 1, 1, 1, 1, 1}, 67},
-    {3, 1, "Revolver", {3, 2, 1, 1, 2, 1, 1}, 93},
+    {3, 1, "Revolver", {3, 2, 1, 1, 2, 1, 1}, 67},
     {4, 1, "Revolver", {3, 4, 1, 1, 1, 1, 1}, 156},
     {5, 1, "Revolver", {4, 4, 1, 1, 2, 1, 1}, 95},
     {6, 2, "Pistol H", {3, 3, 1, 1, 2, 1, 1}, 110},

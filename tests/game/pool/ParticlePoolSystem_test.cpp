@@ -154,7 +154,11 @@ TEST_F(ParticlePoolSystemTest, DisposeCancelsTheTimersAndDestroysTheContainersWi
     Frames(20, 0.02);
     EXPECT_FALSE(out.exists());
     EXPECT_FALSE(container.exists());
+    // The last kill of a level ends it (and its pools) before that kill's effect spawns: nothing
+    // spawns and nothing is logged.
+    EXPECT_EQ(pools_->Spawn(Type::DamageEffect, {}, Quaternion::identity, 2), nullptr);
     EXPECT_EQ(log_.Count(LogLevel::Error), 0);
+    EXPECT_EQ(log_.Count(LogLevel::Warning), 0);
 }
 
 }  // namespace
