@@ -3,12 +3,13 @@
 #include "engine/core/SceneManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoadSceneController.h"
+#include "game/scenes/MetaScene.h"
+#include "game/scenes/TestWeaponScene.h"
 
 void RegisterGameScenes(engine::SceneManager& scenes, std::shared_ptr<engine::di::Container> projectContainer) {
-    // The start scene holds the bootstrap once the shared services exist; for now it is empty, as are
-    // the menu and the test range until their contents are built.
+    // The start scene holds the bootstrap once the shared services exist; for now it is empty.
     scenes.RegisterScene(SceneIndex::Start, "Start", [](engine::Scene&) {});
-    scenes.RegisterScene(LoadSceneController::MetaSceneId, "Meta", [](engine::Scene&) {});
+    scenes.RegisterScene(LoadSceneController::MetaSceneId, "Meta", &BuildMetaScene);
     using Builder = void (*)(engine::Scene&, const std::shared_ptr<engine::di::Container>&);
     auto level = [projectContainer](Builder build) {
         return [projectContainer, build](engine::Scene& scene) {
@@ -18,5 +19,5 @@ void RegisterGameScenes(engine::SceneManager& scenes, std::shared_ptr<engine::di
     scenes.RegisterScene(LoadSceneController::GameplaySceneId, "Gameplay", level(&BuildGameplayScene));
     scenes.RegisterScene(LoadSceneController::SniperSceneId, "Sniper", level(&BuildSniperScene));
     scenes.RegisterScene(LoadSceneController::BossFightSceneId, "BossFight", level(&BuildBossScene));
-    scenes.RegisterScene(LoadSceneController::TestWeaponSceneId, "TestWeapon", [](engine::Scene&) {});
+    scenes.RegisterScene(LoadSceneController::TestWeaponSceneId, "TestWeapon", &BuildTestWeaponScene);
 }

@@ -31,6 +31,7 @@
 #include "game/items/ItemCollection.h"
 #include "game/items/RecipeCollection.h"
 #include "game/scenes/ExplosivePrefabs.h"
+#include "game/scenes/EnvironmentPrefabs.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/InteractiveObjectPrefabs.h"
 #include "game/scenes/LoadSceneController.h"
@@ -117,6 +118,7 @@ void LevelHarness::Boot() {
     RegisterPooledEffectPrefabs(*prefabs);
     RegisterExplosivePrefabs(*prefabs);
     RegisterInteractiveObjectPrefabs(*prefabs);
+    RegisterEnvironmentPrefabs(*prefabs);
 
     container = std::make_shared<engine::di::Container>();
     tutorials = std::make_shared<HarnessTutorials>();
