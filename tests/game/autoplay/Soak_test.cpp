@@ -23,10 +23,12 @@
 namespace {
 
 constexpr int kLevels = 10;
-// Heap the run may still gain between the third level's return and a later one: room for what a
-// long run grows once in a while and keeps (a container that doubles its capacity, the analytics
-// log's buffer, the allocator's own bookkeeping). A level scene that stayed behind is some
-// megabytes; one leaked unit view is tens of kilobytes per level, so ten levels overrun it.
+// Heap the run may still gain between the third level's return and a later one. What grows and
+// stays, by design, is small and bounded or slow: the autoplayer's record of its choices (kept to
+// its last 2048, some 100 a level, with a doubling of its storage on the way), the SDK stand-ins'
+// call records (a few lines a level) and the save. About 170 KB from level 3 to 10 in the default
+// build. A level scene in play holds some 1.1 MB and 900 objects, so a scene that stayed behind,
+// or a tenth of one per level, overruns it.
 constexpr long long kHeapSlackBytes = 256 * 1024;
 
 struct MenuVisit {
@@ -60,6 +62,15 @@ TEST_F(SoakTest, TenCampaignLevelsInARowLeaveNothingBehind) {
     h.Frames(2);
     ASSERT_TRUE(InMenu());
 
+    // The capture keeps every line of the run, which is the test's memory, not the game's: its errors
+    // are taken at each return to the menu and it is emptied before the heap is read.
+    std::vector<std::string> errors;
+    auto takeErrors = [&](int level) {
+        for (const std::string& line : h.log().Texts(engine::LogLevel::Error))
+            errors.push_back("level " + std::to_string(level) + ": " + line);
+        h.log().Clear();
+    };
+    takeErrors(0);
     std::vector<MenuVisit> visits{AtMenu(0)};
     for (int level = 1; level <= kLevels; ++level) {
         const CampaignLoadout& loadout = kCampaignLoadouts[level - 1];
@@ -74,6 +85,7 @@ TEST_F(SoakTest, TenCampaignLevelsInARowLeaveNothingBehind) {
         ASSERT_TRUE(h.StepUntil([&] { return InMenu(); }, 60 * 15)) << "level " << level << " did not return";
         // Disposed objects are released at the end of the frame after the switch.
         h.Frames(2);
+        takeErrors(level);
         visits.push_back(AtMenu(level));
         EXPECT_EQ(h.events.companyLevel->Value(), level + 1);
     }
@@ -94,7 +106,7 @@ TEST_F(SoakTest, TenCampaignLevelsInARowLeaveNothingBehind) {
     for (std::size_t i = 4; i < visits.size(); ++i)
         EXPECT_LE(visits[i].heapBytes - third.heapBytes, kHeapSlackBytes)
             << "after level " << visits[i].afterLevel << ": the heap grew since the third level";
-    for (const std::string& line : h.log().Texts(engine::LogLevel::Error)) ADD_FAILURE() << line;
+    for (const std::string& line : errors) ADD_FAILURE() << line;
 }
 
 }  // namespace
