@@ -308,9 +308,9 @@ void LevelManager::LoadEnvironment() {
     std::string name;
     if (_companyLevelCollection) name = _companyLevelCollection->GetEnvironmentLevel(CampaignEntryIndex());
     if (name.empty()) name = "Environment";
-    // The environments' templates come with the bootstrap; for a name none carries an empty holder of
-    // the same name stands in, so a restart still finds exactly one environment. A template's scenery
-    // is then shaped from this level's file.
+    // The environments' templates come with the bootstrap; for a name no template carries, an empty
+    // holder of that name stands in, so a restart still finds exactly one environment. A template's
+    // scenery is then shaped from this level's file.
     if (const engine::Prefab* prefab = _prefabs ? _prefabs->Find(name) : nullptr)
         _environment = &engine::Instantiate(*prefab, _levelObjectsParent.get());
     else
