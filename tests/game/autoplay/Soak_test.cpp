@@ -24,11 +24,12 @@ namespace {
 
 constexpr int kLevels = 10;
 // Heap the run may still gain between the third level's return and a later one. What grows and
-// stays, by design, is small and bounded or slow: the autoplayer's record of its choices (kept to
-// its last 2048, some 100 a level, with a doubling of its storage on the way), the SDK stand-ins'
-// call records (a few lines a level) and the save. About 170 KB from level 3 to 10 in the default
-// build. A level scene in play holds some 1.1 MB and 900 objects, so a scene that stayed behind,
-// or a tenth of one per level, overruns it.
+// stays, by design, is small: the autoplayer's record of its choices (some 100 a level, kept to its
+// last 2048, its storage doubling on the way) and the SDK stand-ins' call records, which keep every
+// call in memory as well as in their files (a few lines a level). Replaying one level ten times
+// grows the same 8 to 13 KB a level; the first ten levels gain about 170 KB from the third to the
+// tenth (140 KB under the sanitizers). A level scene in play holds some 1.1 MB and 900 objects, so a
+// scene that stayed behind, or a tenth of one per level, overruns the slack.
 constexpr long long kHeapSlackBytes = 256 * 1024;
 
 struct MenuVisit {
