@@ -14,6 +14,7 @@
 
 #include "engine/console/ConsoleFeed.h"
 #include "engine/core/Engine.h"
+#include "engine/di/Container.h"
 #include "engine/log/Log.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/sdk/SdkServices.h"
@@ -86,7 +87,9 @@ int main(int argc, char** argv) {
     // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
     engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
     engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
-    RegisterGameScenes(engine.scenes());
+    // The project container: the bootstrap of the start scene installs the shared services in it.
+    auto projectContainer = std::make_shared<engine::di::Container>();
+    RegisterGameScenes(engine.scenes(), projectContainer);
     if (!engine.scenes().LoadScene(scene)) {
         std::fprintf(stderr, "shooter: there is no scene with build index %d\n", scene);
         return 2;

@@ -1,14 +1,17 @@
 #include "game/scenes/GameScenes.h"
 
 #include "engine/core/SceneManager.h"
+#include "game/scenes/BootstrapInstaller.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/LoadSceneController.h"
 #include "game/scenes/MetaScene.h"
 #include "game/scenes/TestWeaponScene.h"
 
 void RegisterGameScenes(engine::SceneManager& scenes, std::shared_ptr<engine::di::Container> projectContainer) {
-    // The start scene holds the bootstrap once the shared services exist; for now it is empty.
-    scenes.RegisterScene(SceneIndex::Start, "Start", [](engine::Scene&) {});
+    // The start scene holds the bootstrap, which installs the shared services into the project
+    // container.
+    scenes.RegisterScene(SceneIndex::Start, "Start",
+                         [projectContainer](engine::Scene& scene) { BuildStartScene(scene, projectContainer); });
     scenes.RegisterScene(LoadSceneController::MetaSceneId, "Meta", &BuildMetaScene);
     using Builder = void (*)(engine::Scene&, const std::shared_ptr<engine::di::Container>&);
     auto level = [projectContainer](Builder build) {

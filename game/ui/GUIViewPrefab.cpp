@@ -377,7 +377,8 @@ void BuildInto(GameObject& root) {
     auto& view = root.AddComponent<GUIView>();
     auto& t = root.transform();
 
-    Node(t, "EventSystem").AddComponent<engine::EventSystem>();
+    // The name the ads manager keeps when it clears the extra event systems a banner brings.
+    Node(t, "MainEventSystem").AddComponent<engine::EventSystem>();
     view.uiCamera = &Node(t, "UICamera").AddComponent<engine::Camera>();
     auto& renderCamera = Node(t, "RenderTextureCamera");
     view.renderTextureCamera = &renderCamera.AddComponent<engine::Camera>();

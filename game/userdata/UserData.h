@@ -19,7 +19,7 @@
 #include "game/enums/ItemIds.h"
 #include "game/enums/TypeTutorial.h"
 #include "game/items/ItemCount.h"
-#include "game/tutorial/TutorialContainer.h"
+#include "game/userdata/TutorialContainer.h"
 #include "game/userdata/WeaponData.h"
 #include "game/weapon/WeaponEnums.h"
 

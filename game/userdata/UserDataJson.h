@@ -20,7 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/tutorial/TutorialContainer.h"
+#include "game/userdata/TutorialContainer.h"
 #include "game/userdata/UserData.h"
 #include "game/userdata/WeaponData.h"
 

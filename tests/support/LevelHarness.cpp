@@ -12,7 +12,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSource.h"
 #include "engine/ui/RectTransform.h"
+#include "game/analytics/AnalyticsActivator.h"
 #include "game/core/GameSetup.h"
+#include "game/enums/TypeTutorial.h"
 #include "game/level/LevelInstaller.h"
 #include "game/level/LevelManager.h"
 #include "game/presets/AdsSettings.h"
@@ -30,8 +32,9 @@
 #include "game/presets/WeaponPresetCollection.h"
 #include "game/items/ItemCollection.h"
 #include "game/items/RecipeCollection.h"
+#include "game/scenes/BootstrapInstaller.h"
 #include "game/scenes/ExplosivePrefabs.h"
-#include "game/scenes/EnvironmentPrefabs.h"
+#include "game/scenes/GameManager.h"
 #include "game/scenes/GameScenes.h"
 #include "game/scenes/InteractiveObjectPrefabs.h"
 #include "game/scenes/LoadSceneController.h"
@@ -45,7 +48,10 @@
 #include "game/ui/ISceneLoader.h"
 #include "game/ui/IWindowStack.h"
 #include "game/ui/windows/BaseWindow.h"
+#include "game/userdata/ItemController.h"
+#include "game/userdata/TutorialContainer.h"
 #include "game/userdata/UserData.h"
+#include "game/userdata/UserDataJson.h"
 
 namespace {
 // A key of the form the analytics stand-in accepts; nothing leaves the machine.
@@ -69,36 +75,43 @@ LevelHarness::LevelHarness() : LevelHarness(Options{}) {}
 
 LevelHarness::LevelHarness(Options options) : options_(std::move(options)) {
     engine::Log::SetConsoleEnabled(false);
-    saveDir_ = ScratchSaveDir();
+    saveDir_ = options_.saveDir ? *options_.saveDir : ScratchSaveDir();
     engine::EngineOptions engineOptions = GameEngineOptions(options_.seed);
     engineOptions.saveDir = saveDir_;
     if (options_.dataDir) engineOptions.dataDir = options_.dataDir;
     engine_ = std::make_unique<engine::Engine>(engineOptions);
     log_ = std::make_unique<engine::LogCapture>();
+    if (!options_.realTutorials) MarkTutorialsPassed();
     Boot();
 }
 
 LevelHarness::~LevelHarness() {
-    // The level scene goes first (its installer disposes the manager), then the services.
-    if (engine_) {
+    // The level scene goes first (its installer disposes the manager); the bootstrap's destruction
+    // then disposes the services when the engine goes.
+    if (engine_ && installer) {
         engine_->scenes().LoadScene(LoadSceneController::MetaSceneId);
         engine_->Step(kFrame);
     }
-    if (guiManager) guiManager->Dispose();
-    if (sceneLoader) sceneLoader->Dispose();
-    if (userData) userData->Dispose();
-    if (container) container->Dispose();
     guiManager.reset();
     sceneLoader.reset();
     userData.reset();
-    container.reset();
+    installer = nullptr;
+    guiView = nullptr;
+    // The stand-ins go before the engine, as in the executable.
     analytics.reset();
-    log_.reset();
+    sdks.reset();
     engine_.reset();
+    if (container) container->Dispose();
+    container.reset();
+    log_.reset();
     LoadSceneController::ResetInstanceForTests();
+    GameManager::ResetInstanceForTests();
+    ItemController::ResetInstanceForTests();
     engine::Log::SetConsoleEnabled(true);
-    std::error_code ec;
-    std::filesystem::remove_all(saveDir_, ec);
+    if (!options_.saveDir) {
+        std::error_code ec;
+        std::filesystem::remove_all(saveDir_, ec);
+    }
 }
 
 std::filesystem::path LevelHarness::ShippedDataDir() {
@@ -106,76 +119,59 @@ std::filesystem::path LevelHarness::ShippedDataDir() {
     return found ? *found : std::filesystem::path("data");
 }
 
-void LevelHarness::Boot() {
-    analytics = std::make_unique<engine::sdk::AnalyticsSdk>(*engine_, saveDir_);
-    analytics->Activate(engine::sdk::AnalyticsConfig(kAnalyticsKey));
+void LevelHarness::MarkTutorialsPassed() {
+    TutorialContainer passed;
+    for (const auto& entry : EnumTable<TypeTutorial>::entries)
+        if (entry.value != TypeTutorial::None) passed.tutorials[entry.value] = true;
+    engine_->prefs().SetString(UserData::TutorialKey, ToJsonText(passed));
+}
 
-    presets = PresetLibrary::Load(engine_->data());
-    prefabs = std::make_shared<engine::PrefabRegistry>();
-    RegisterPlayerPrefabs(*prefabs);
-    RegisterWeaponPrefabs(*prefabs);
-    RegisterUnitViewPrefabs(*prefabs);
-    RegisterPooledEffectPrefabs(*prefabs);
-    RegisterExplosivePrefabs(*prefabs);
-    RegisterInteractiveObjectPrefabs(*prefabs);
-    RegisterEnvironmentPrefabs(*prefabs);
+void LevelHarness::Boot() {
+    if (options_.appSdks) {
+        sdks = std::make_unique<engine::sdk::SdkServices>(*engine_);
+        engine_->scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
+    } else {
+        analytics = std::make_unique<engine::sdk::AnalyticsSdk>(*engine_, saveDir_);
+        analytics->Activate(engine::sdk::AnalyticsConfig(kAnalyticsKey));
+    }
 
     container = std::make_shared<engine::di::Container>();
     tutorials = std::make_shared<HarnessTutorials>();
-
-    // The interface root lives for the whole run.
-    GUIView& view = BuildGUIView();
-    engine::DontDestroyOnLoad(view.gameObject());
-    guiView = &view;
-    // No slides: a window is shown or hidden in the frame it is asked to.
-    for (const auto& window : view.windows)
-        if (window) window->_showTime = 0.0f;
-
-    UserData::Ctx userCtx{presets.weaponPresetCollection, events.softCurrency, events.hardCurrency,
-                          events.skipAdCurrency,          events.companyLevel, events.farmIndex,
-                          events.rewardIndex};
-    userData = UserData::Create(userCtx);
-
-    sceneLoader = LoadSceneController::Create({events.sceneLoadedEvent, events.toggleBackground});
-    Bindings();
-
-    guiManager = std::make_shared<GUIManager>(GUIManager::Ctx{&view, container, nullptr});
-    engine_->Step(kFrame);
-    guiManager->Inject(*container);
-    container->Bind(guiManager);
-    container->BindAs<IWindowStack>(guiManager);
-
     RegisterGameScenes(engine_->scenes(), container);
-    sceneLoader->Start();  // the menu
-    StepUntil([this] { return engine_->scenes().GetActiveScene().buildIndex() == LoadSceneController::MetaSceneId; },
-              30);
-    log_->Clear();
-}
+    engine_->scenes().LoadScene(SceneIndex::Start);
+    engine_->Step(kFrame);  // the start scene is built: the bootstrap has installed the services
 
-void LevelHarness::Bindings() {
-    container->Bind(std::make_shared<GUIManagerEvents>(events));
-    container->Bind(presets.weaponPresetCollection);
-    container->Bind(presets.strategyPresetCollection);
-    container->Bind(presets.unitPresetCollection);
-    container->Bind(presets.companyLevelCollection);
-    container->Bind(presets.bossLevelCollection);
-    container->Bind(presets.farmCollection);
-    container->Bind(presets.farmLevelCollection);
-    container->Bind(presets.rewardCollection);
-    container->Bind(presets.difficultyCollection);
-    container->Bind(presets.particleCollection);
-    container->Bind(presets.interactiveObjectCollection);
-    container->Bind(presets.itemCollection);
-    container->Bind(presets.recipeCollection);
-    container->Bind(presets.gameplaySettings);
-    container->Bind(presets.adsSettings);
-    container->Bind(std::make_shared<TutorialPreset>());
-    container->Bind(userData);
-    container->Bind(engine::Ref<GUIView>(guiView));
-    container->BindAs<ITutorialManager>(tutorials);
-    container->Bind(sceneLoader);
-    container->BindAs<ISceneLoader>(sceneLoader);
-    container->Bind(prefabs);
+    for (const auto& object : engine_->scenes().persistentScene().objects())
+        if (object && !object->IsDestroyed())
+            if (auto* found = object->GetComponent<BootstrapInstaller>()) installer = found;
+    if (!installer || !installer->guiManager()) {
+        std::string lines;
+        for (const auto& line : log_->lines()) lines += line.text + "\n";
+        ADD_FAILURE() << "the start scene did not set up the services:\n" << lines;
+        return;
+    }
+    events = installer->events();
+    presets = installer->_presets;
+    prefabs = installer->_prefabRegistry;
+    userData = installer->userData();
+    guiManager = installer->guiManager();
+    guiView = installer->guiView().get();
+    sceneLoader = installer->sceneController();
+    // No slides: a window is shown or hidden in the frame it is asked to.
+    if (guiView)
+        for (const auto& window : guiView->windows)
+            if (window) window->_showTime = 0.0f;
+
+    if (!options_.realTutorials) {
+        // The level scenes ask the test's tutorials.
+        auto levelParent = container->CreateChild();
+        levelParent->BindAs<ITutorialManager>(tutorials);
+        RegisterGameScenes(engine_->scenes(), levelParent);
+    }
+    if (options_.untilMenu)
+        StepUntil([this] { return engine_->scenes().GetActiveScene().buildIndex() == LoadSceneController::MetaSceneId; },
+                  30);
+    log_->Clear();
 }
 
 bool LevelHarness::LoadCampaignLevel(int level, int maxFrames) {
@@ -247,7 +243,7 @@ void LevelHarness::ReleaseFire() {
 
 std::vector<nlohmann::json> LevelHarness::AnalyticsEvents(const std::string& name) const {
     std::vector<nlohmann::json> out;
-    for (const auto& event : analytics->sent())
+    for (const auto& event : Analytics().sent())
         if (event.name == name)
             out.push_back(event.paramsJson ? nlohmann::json::parse(*event.paramsJson) : nlohmann::json());
     return out;

@@ -1,13 +1,18 @@
 #pragma once
-// The game as the bootstrap brings it up, for the level tests: an engine on a scratch save folder
-// (and, when asked, a scratch data folder), the presets of data/presets, the project container with
-// everything a level scene resolves, the interface root and its window manager, the scene loader,
-// the analytics stand-in recording what the levels send, and the scenes registered with the real
-// level scenes. Helpers load a campaign level, step frames and seconds, find the live manager, click
-// interface buttons where a player sees them and read the analytics events.
+// The game booted through its real start scene, for the level tests: an engine on a scratch save
+// folder (and, when asked, a scratch data folder), a project container handed to the game's scenes,
+// the start scene loaded (its bootstrap installs every shared service) and the frames stepped until
+// the menu is up. The members below are the bootstrap's services, read back from it. The analytics
+// stand-in records what the game sends. Helpers load a campaign level, step frames and seconds, find
+// the live manager, click interface buttons where a player sees them and read the analytics events.
 //
-// What the real bootstrap should reuse: Bindings() (what a level needs bound) and the
-// order of Boot().
+// Tutorials, the seam: by default every tutorial type is written as passed into the save before
+// the boot, so the menu never sends a fresh player into level 1 and the real tutorial manager hands
+// out nothing; the level scenes are then registered again over a child of the project container
+// that binds `tutorials` (HarnessTutorials) as their ITutorialManager, so a level test decides
+// which tutorial a level gets. Options::realTutorials keeps the save as it is and leaves the real
+// tutorial manager to the level scenes too: a fresh save then takes the first-launch route.
+// Windows show and hide in the frame they are asked to (no slides).
 #include <any>
 #include <filesystem>
 #include <functional>
@@ -26,10 +31,12 @@
 #include "engine/log/Log.h"
 #include "engine/math/Vector2.h"
 #include "engine/sdk/AnalyticsSdk.h"
+#include "engine/sdk/SdkServices.h"
 #include "game/core/GUIManagerEvents.h"
 #include "game/presets/PresetLibrary.h"
 #include "game/tutorial/ITutorialManager.h"
 
+class BootstrapInstaller;
 class GUIManager;
 class GUIView;
 class LevelInstaller;
@@ -85,9 +92,23 @@ public:
     static constexpr double kFrame = 1.0 / 60.0;
 
     struct Options {
+        Options() = default;
+        Options(std::optional<std::filesystem::path> dataDir_, std::uint32_t seed_ = 1)
+            : dataDir(std::move(dataDir_)), seed(seed_) {}
+
         // A data folder of the test's own (levels/ and presets/ inside); none: the shipped one.
         std::optional<std::filesystem::path> dataDir;
         std::uint32_t seed = 1;
+        // The game's own tutorials and first-launch route (see the header comment).
+        bool realTutorials = false;
+        // A save folder of the test's own, kept after the harness goes; none: a scratch one.
+        std::optional<std::filesystem::path> saveDir;
+        // The ads, analytics and publishing stand-ins as the executable makes them, analytics
+        // activated by the game's start-up hook (a first launch reported as an install), instead
+        // of the harness's analytics stand-in activated with its own key.
+        bool appSdks = false;
+        // Step the boot until the menu is up (false: the start scene is built and nothing more).
+        bool untilMenu = true;
     };
 
     LevelHarness();
@@ -100,6 +121,7 @@ public:
     static std::filesystem::path ShippedDataDir();
 
     engine::Engine& engine() { return *engine_; }
+    const std::filesystem::path& saveDir() const { return saveDir_; }
 
     // Sets the campaign level and loads the campaign scene, stepping until its manager exists.
     // False when no manager came within the frames.
@@ -131,17 +153,21 @@ public:
     GUIManagerEvents events = GUIManagerEvents::Create();
     PresetLibrary presets;
     std::shared_ptr<engine::PrefabRegistry> prefabs;
-    std::shared_ptr<engine::di::Container> container;
+    std::shared_ptr<engine::di::Container> container;  // the project container
     std::shared_ptr<HarnessTutorials> tutorials;
+    BootstrapInstaller* installer = nullptr;
     std::shared_ptr<UserData> userData;
     std::shared_ptr<GUIManager> guiManager;
     GUIView* guiView = nullptr;
     std::shared_ptr<LoadSceneController> sceneLoader;
-    std::unique_ptr<engine::sdk::AnalyticsSdk> analytics;
+    std::unique_ptr<engine::sdk::AnalyticsSdk> analytics;  // none with Options::appSdks
+    std::unique_ptr<engine::sdk::SdkServices> sdks;        // with Options::appSdks
+    // The analytics stand-in in use, whichever made it.
+    engine::sdk::AnalyticsSdk& Analytics() const { return sdks ? sdks->analytics : *analytics; }
 
 private:
     void Boot();
-    void Bindings();
+    void MarkTutorialsPassed();
 
     Options options_;
     std::filesystem::path saveDir_;
