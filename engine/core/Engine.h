@@ -13,6 +13,7 @@
 // the order of the scenes' objects and of the components on each.
 // Game code reaches the engine through Engine::Current(): the most recently created engine that is
 // still alive (and, while it is torn down, the engine being torn down).
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -97,6 +98,10 @@ public:
     CameraSystem& cameras() { return cameras_; }
     TweenManager& tweens() { return tweens_; }
 
+    // GameObjects whose memory is still held, in any scene or none: a count that does not come back
+    // after a scene unloads names a leak. Kept up by GameObject itself, so reading it costs nothing.
+    std::size_t liveGameObjects() const { return liveGameObjects_; }
+
     // True while Step runs; false before the first frame and between frames.
     bool inFrame() const { return inFrame_; }
     bool isPlaying() const { return true; }
@@ -124,6 +129,8 @@ public:
     void DestroyAfter(Component& component, double seconds);
 
 private:
+    friend class GameObject;  // keeps liveGameObjects_
+
     struct DelayedDestroy {
         double due;
         uint64_t order;
@@ -164,6 +171,7 @@ private:
 
     bool inFrame_ = false;
     int awakeSuspended_ = 0;
+    std::size_t liveGameObjects_ = 0;
     // Weak handles: an entry may be destroyed before its turn comes.
     std::vector<Ref<GameObject>> unborn_;
     std::vector<Ref<Component>> pendingStart_;

@@ -15,6 +15,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent) {
 
 GameObject::GameObject(Token, Engine& engine, Scene& scene, std::string name)
     : engine_(&engine), scene_(&scene), name_(std::move(name)) {
+    ++engine.liveGameObjects_;
     auto transform = std::make_shared<Transform>();
     transform->gameObject_ = this;
     transform->isTransform_ = true;
@@ -29,6 +30,7 @@ GameObject::~GameObject() {
     // that no hook list keeps a freed component.
     for (auto& c : components_)
         if (c->listed_) engine_->hookLists().Forget(*c);
+    --engine_->liveGameObjects_;
 }
 
 void GameObject::Attach(std::shared_ptr<Component> component) {

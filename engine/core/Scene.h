@@ -25,6 +25,8 @@ public:
     GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
     std::vector<GameObject*> GetRootGameObjects() const;
     const std::vector<std::shared_ptr<GameObject>>& objects() const;
+    // The objects it holds, children included, until each is destroyed at the end of its frame.
+    std::size_t objectCount() const { return objects_.size() - gaps_; }
     // First live object of that name, at any depth.
     GameObject* Find(const std::string& name) const;
 

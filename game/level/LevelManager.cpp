@@ -27,6 +27,7 @@
 #include "game/gameplay/UnitView.h"
 #include "game/enums/ItemIds.h"
 #include "game/level/InteractiveObjectsSpawner.h"
+#include "game/level/LevelEnvironment.h"
 #include "game/level/LevelView.h"
 #include "game/player/AimTargetForAnimation.h"
 #include "game/player/InputHandler.h"
@@ -307,12 +308,14 @@ void LevelManager::LoadEnvironment() {
     std::string name;
     if (_companyLevelCollection) name = _companyLevelCollection->GetEnvironmentLevel(CampaignEntryIndex());
     if (name.empty()) name = "Environment";
-    // The environments' templates come with the bootstrap; until one is registered an empty holder of
-    // the same name stands in, so a restart still finds exactly one environment.
+    // The environments' templates come with the bootstrap; for a name no template carries, an empty
+    // holder of that name stands in, so a restart still finds exactly one environment. A template's
+    // scenery is then shaped from this level's file.
     if (const engine::Prefab* prefab = _prefabs ? _prefabs->Find(name) : nullptr)
         _environment = &engine::Instantiate(*prefab, _levelObjectsParent.get());
     else
         _environment = &engine::GameObject::Create(name, _levelObjectsParent.get());
+    if (auto* scenery = _environment->GetComponent<LevelEnvironment>()) scenery->Build(_level);
 }
 
 std::vector<engine::Vector3> LevelManager::GetPathFromLevel(const BaseLevelHolder& level) {

@@ -35,6 +35,7 @@
 #include "game/presets/StrategyPresetCollection.h"
 #include "game/presets/UnitPresetCollection.h"
 #include "game/presets/WeaponPresetCollection.h"
+#include "game/scenes/EnvironmentPrefabs.h"
 #include "game/scenes/ExplosivePrefabs.h"
 #include "game/scenes/GameManager.h"
 #include "game/scenes/InteractiveObjectPrefabs.h"
@@ -269,6 +270,7 @@ void BuildStartScene(engine::Scene& scene, const std::shared_ptr<engine::di::Con
     RegisterPooledEffectPrefabs(*registry);
     RegisterExplosivePrefabs(*registry);
     RegisterInteractiveObjectPrefabs(*registry);
+    RegisterEnvironmentPrefabs(*registry);
     installer._prefabRegistry = std::move(registry);
     try {
         installer.InstallBindings(projectContainer);

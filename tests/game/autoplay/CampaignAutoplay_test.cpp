@@ -14,6 +14,7 @@
 #include "game/units/PointBarController.h"
 #include "game/userdata/UserData.h"
 #include "game/weapon/WeaponEnums.h"
+#include "tests/game/autoplay/CampaignEquip.h"
 #include "tests/game/autoplay/CampaignLoadouts.h"
 #include "tests/support/LevelHarness.h"
 
@@ -23,18 +24,6 @@ namespace {
 // can afford by then: the level is won, once, and the campaign moves on. Each level prints one
 // line of the campaign's table (level, waypoints, waves, enemies, clear time, health left).
 class CampaignAutoplayTest : public ::testing::TestWithParam<CampaignLoadout> {};
-
-// The save of a player about to play the level: the loadout's weapon owned, upgraded and equipped.
-void Equip(UserData& user, const CampaignLoadout& loadout) {
-    user.UnlockWeapon(loadout.weaponId);
-    user.BuyWeapon(loadout.weaponId);
-    auto& rows = user.progressData.weaponData.at(loadout.weaponId)->weaponUpgradeData;
-    ASSERT_EQ(rows.size(), loadout.upgradeLevels.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].level = loadout.upgradeLevels[i];
-    user.EquipWeapon(loadout.weaponId, TypeLevel::Shootout);
-    user.SaveProgressData();
-    ASSERT_EQ(user.EquippedWeaponId(TypeLevel::Shootout), loadout.weaponId);
-}
 
 // Longer than any reload or kill camera.
 constexpr double kStuckSeconds = 5.0;
@@ -66,7 +55,7 @@ TEST_P(CampaignAutoplayTest, IsWonWithTheWeaponTheRewardsAfford) {
     LevelHarness::Options harness;
     harness.seed = 1;
     LevelHarness h(harness);
-    ASSERT_NO_FATAL_FAILURE(Equip(*h.userData, loadout));
+    ASSERT_NO_FATAL_FAILURE(EquipLoadout(*h.userData, loadout));
 
     AutoPlayer::Options options;
     options.restartOnLoss = false;
