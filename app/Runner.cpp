@@ -163,7 +163,7 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
             report.Frame();
             const RunReport::Summary& summary = report.summary();
             if (summary.failedToStart > 0) {
-                failure = fmt::format("shooter: level {} could not start (its level file is missing or damaged?)",
+                failure = fmt::format("shooter: level {} could not start (the line above says why)",
                                       summary.lastLevel);
                 break;
             }

@@ -230,7 +230,7 @@ TEST(ShooterRunTest, SaysWhenTheFramesRanOutAndFailsOnALevelThatCannotLoad) {
         EXPECT_EQ(outcome.exitCode, 1);
         const auto err = Lines(outcome.err);
         ASSERT_FALSE(err.empty());
-        EXPECT_EQ(err.back(), "shooter: level 1 could not start (its level file is missing or damaged?)");
+        EXPECT_EQ(err.back(), "shooter: level 1 could not start (the line above says why)");
         EXPECT_NE(outcome.out.find("level 1 could not start\n"), std::string::npos) << outcome.out;
     }
 }
