@@ -97,25 +97,31 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
     auto projectContainer = std::make_shared<engine::di::Container>();
     {
         engine::Engine& engine = *running;
+        // Read here too, so a data folder whose presets do not read stops the run with one line
+        // instead of leaving it on an empty start scene.
+        std::optional<PresetLibrary> presets;
+        std::string presetError;
+        try {
+            presets = PresetLibrary::Load(engine.data());
+        } catch (const std::exception& e) {
+            presetError = e.what();
+        }
+        const auto giveUp = [&](int code, const std::string& line) {
+            running.reset();
+            projectContainer->Dispose();
+            if (scratch) std::filesystem::remove_all(*engineOptions.saveDir);  // nothing was played
+            return fail(code, line);
+        };
+        if (!presets) return giveUp(1, fmt::format("shooter: the presets do not read: {}", presetError));
         if (options.level) {
-            const PresetLibrary presets = PresetLibrary::Load(engine.data());
-            const int count = presets.companyLevelCollection ? presets.companyLevelCollection->Count() : 0;
-            if (auto bad = CheckLevel(*options.level, count)) {
-                running.reset();
-                projectContainer->Dispose();
-                if (scratch) std::filesystem::remove_all(*engineOptions.saveDir);  // nothing was played
-                return fail(2, *bad);
-            }
+            const int count = presets->companyLevelCollection ? presets->companyLevelCollection->Count() : 0;
+            if (auto bad = CheckLevel(*options.level, count)) return giveUp(2, *bad);
         }
         // The interface starts in the user's language.
         engine.device().language = engine::SystemLanguage();
         RegisterGameScenes(engine.scenes(), projectContainer);
-        if (!engine.scenes().HasScene(options.scene)) {
-            running.reset();
-            projectContainer->Dispose();
-            if (scratch) std::filesystem::remove_all(*engineOptions.saveDir);  // nothing was played
-            return fail(2, fmt::format("shooter: --scene {}: there is no scene with that build index", options.scene));
-        }
+        if (!engine.scenes().HasScene(options.scene))
+            return giveUp(2, fmt::format("shooter: --scene {}: there is no scene with that build index", options.scene));
         // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
         engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
         engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);

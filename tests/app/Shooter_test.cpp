@@ -233,6 +233,21 @@ TEST(ShooterRunTest, SaysWhenTheFramesRanOutAndFailsOnALevelThatCannotLoad) {
         EXPECT_EQ(err.back(), "shooter: level 1 could not start (the line above says why)");
         EXPECT_NE(outcome.out.find("level 1 could not start\n"), std::string::npos) << outcome.out;
     }
+    {
+        // Presets that do not read leave no game to run: one line and exit 1, not a run left
+        // waiting on an empty start scene.
+        const auto data = tmp.path / "data3";
+        std::filesystem::copy(*engine::DataFolder::Locate(kGameName), data, std::filesystem::copy_options::recursive);
+        std::ofstream(data / "presets" / "WeaponPresetCollection.json") << "{ not json";
+        const Outcome outcome = RunShooter({"--headless", "--autoplay", "--levels", "1", "--level", "2",
+                                            "--data-dir", data.string(), "--save-dir", (tmp.path / "save3").string()},
+                                           tmp.path);
+        EXPECT_EQ(outcome.exitCode, 1);
+        const auto err = Lines(outcome.err);
+        ASSERT_EQ(err.size(), 1u) << outcome.err;
+        EXPECT_EQ(err[0].rfind("shooter: the presets do not read: ", 0), 0u) << err[0];
+        EXPECT_EQ(outcome.out, "");
+    }
 }
 
 }  // namespace
