@@ -151,8 +151,12 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
         bool levelSet = !options.level.has_value();
         std::optional<int> attemptsAtDone;  // attempts begun when the last level asked for ended
         while (!(stop && *stop) && (!options.frames || result.frames < *options.frames)) {
-            // Typed lines run in the first step of the coming frame, with the other input events.
-            if (options.console)
+            // Typed lines run in the first step of the coming frame, with the other input events;
+            // not while the start scene is up, whose start step registers the commands (piped
+            // lines arrive at once).
+            const bool started = options.scene != SceneIndex::Start ||
+                                 engine.scenes().GetActiveScene().buildIndex() != SceneIndex::Start;
+            if (options.console && started)
                 feed.QueueInto(engine.input(), engine.console(), [&say](const std::string& line, const std::string& answer) {
                     say(fmt::format("> {}\n{}", line, answer));
                 });

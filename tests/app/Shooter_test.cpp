@@ -42,13 +42,17 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-// Runs the built shooter with the arguments (each quoted) from `folder`, its output kept there.
-Outcome RunShooter(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+// Runs the built shooter with the arguments (each quoted) from `folder`, its output kept there;
+// `input` is what its standard input reads.
+Outcome RunShooter(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                   const std::string& input = "") {
     std::string command = std::string("'") + SHOOTER_BINARY + "'";
     for (const auto& arg : args) command += " '" + arg + "'";
+    const auto in = folder / "stdin.txt";
     const auto out = folder / "stdout.txt";
     const auto err = folder / "stderr.txt";
-    command += " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+    std::ofstream(in, std::ios::binary) << input;
+    command += " <'" + in.string() + "' >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     Outcome outcome;
     outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -248,6 +252,17 @@ TEST(ShooterRunTest, SaysWhenTheFramesRanOutAndFailsOnALevelThatCannotLoad) {
         EXPECT_EQ(err[0].rfind("shooter: the presets do not read: ", 0), 0u) << err[0];
         EXPECT_EQ(outcome.out, "");
     }
+}
+
+// Lines piped in all at once wait until the start scene has registered the bootstrap's commands.
+TEST(ShooterRunTest, PipedConsoleLinesReachTheBootstrapsCommands) {
+    TempFolder tmp("console");
+    const Outcome outcome = RunShooter({"--headless", "--frames", "120", "--console", "--save-dir",
+                                        (tmp.path / "save").string()},
+                                       tmp.path, "AddSoft 50\nFakeBuyWeapon\nInfoSoft\n");
+    EXPECT_EQ(outcome.exitCode, 0) << outcome.err;
+    const std::string expected = "> AddSoft 50\nok\n> FakeBuyWeapon\n4\n> InfoSoft\n50\n";
+    EXPECT_NE(outcome.out.find(expected), std::string::npos) << outcome.out;
 }
 
 }  // namespace
