@@ -278,6 +278,7 @@ private:
         if (!(color.a > 0.0f)) return;
         Vector2 tl, br;
         viewport_.ScreenRectToDrawable(widget.rect, tl, br);
+        if (!Finite(tl.x) || !Finite(tl.y) || !Finite(br.x) || !Finite(br.y)) return;
         switch (widget.kind) {
             case WidgetItem::Kind::RawImage:
                 if (!widget.sprite.empty()) Rect(widget, tl, br, kRawImagePlaceholder * color);
@@ -293,6 +294,7 @@ private:
 
     // Up to four bands round the hole: above it, below it, and either side of it.
     void Holed(const WidgetItem& widget, Vector2 tl, Vector2 br, Color color) {
+        if (!(br.x > tl.x) || !(br.y > tl.y)) return;
         Vector2 htl, hbr;
         viewport_.ScreenRectToDrawable(*widget.hole, htl, hbr);
         htl = {std::clamp(htl.x, tl.x, br.x), std::clamp(htl.y, tl.y, br.y)};
@@ -533,7 +535,7 @@ private:
                 const TextRun& run = runs[segments[s].run];
                 const std::size_t begin = segments[s].begin, end = segments[e - 1].end;
                 const Vector2 size = Measure(run, begin, end);
-                if (end > begin && run.color.a > 0.0f) {
+                if (end > begin && run.color.a > 0.0f && run.fontSize > 0.0f) {
                     UiCommand& c = Command(UiCommand::Kind::Text, widget);
                     c.text.assign(run.text, begin, end - begin);
                     c.color = run.color;

@@ -171,6 +171,37 @@ TEST_F(DrawListTest, TheProjectionFollowsTheWindowsAspectNotTheSnapshots) {
     EXPECT_NEAR(list.projection(3, 3), 1.0f, 1e-5f);
 }
 
+TEST_F(DrawListTest, ALensThatCannotProjectIsBroughtBackToOneThatCan) {
+    struct Lens {
+        const char* name;
+        float fieldOfView, nearClip, farClip;
+    };
+    const float nan = std::nanf("");
+    for (const Lens& lens : {Lens{"NoDepthRange", 60, 0.3f, 0.3f}, Lens{"FarBeforeNear", 60, 10, 5},
+                             Lens{"NearAtTheEye", 60, 0, 100}, Lens{"NoAngle", 0, 0.3f, 100},
+                             Lens{"NotANumber", nan, nan, nan}}) {
+        auto camera = CameraLookingForward();
+        camera.fieldOfView = lens.fieldOfView;
+        camera.nearClip = lens.nearClip;
+        camera.farClip = lens.farClip;
+        snapshot_.camera = camera;
+        const auto& list = Build();
+        for (float v : list.projection.m) EXPECT_TRUE(std::isfinite(v)) << lens.name;
+    }
+}
+
+TEST_F(DrawListTest, AWidgetWhosePlaceIsNotANumberDrawsNothing) {
+    const float nan = std::nanf("");
+    auto& canvas = AddCanvas("hud");
+    canvas.widgets.push_back(Image("lost", {nan, 0, 10, 10}));
+    auto overlay = Image("overlay", {0, 0, 100, 100});
+    overlay.hole = Rect{nan, nan, 10, 10};
+    canvas.widgets.push_back(overlay);
+    canvas.widgets.push_back(Label("label", {0, nan, 100, 100}, "text", 20.0f));
+    Build();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Rect:overlay"})) << "a hole that is not a number leaves the overlay whole";
+}
+
 // In eye space, whether the triangle's corners run anticlockwise seen from the camera.
 bool FacesTheCamera(const render::DrawList& list, std::size_t first) {
     const auto eye = [&](std::size_t i) {
