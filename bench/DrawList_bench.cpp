@@ -36,7 +36,8 @@ engine::DrawSnapshot LevelSizedSnapshot() {
         line.endWidth = 0.02f;
     }
     for (int i = 0; i < 8; ++i) s.particles.push_back({{static_cast<float>(i), 1, 10}, 0.1f * i, i % 2 == 0, "hit"});
-    for (int i = 0; i < 4; ++i) s.worldTexts.push_back({{static_cast<float>(i), 2, 8}, 0.01f, "-" + std::to_string(25 + i)});
+    for (int i = 0; i < 4; ++i)
+        s.worldTexts.push_back({{static_cast<float>(i), 2, 8}, 0.01f, "-" + std::to_string(25 + i)});
 
     auto& hud = s.canvases.emplace_back();
     hud.name = "gameplayCanvas";

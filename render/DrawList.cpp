@@ -380,7 +380,9 @@ private:
         progress[rays++] = end;
         std::sort(progress.begin() + 1, progress.begin() + static_cast<std::ptrdiff_t>(rays) - 1);
 
-        const auto toWindow = [&](Vector2 uv) { return Vector2{tl.x + uv.x * (br.x - tl.x), br.y - uv.y * (br.y - tl.y)}; };
+        const auto toWindow = [&](Vector2 uv) {
+            return Vector2{tl.x + uv.x * (br.x - tl.x), br.y - uv.y * (br.y - tl.y)};
+        };
         const auto hit = [&](float p) {
             const float radians = (start + direction * p) * std::numbers::pi_v<float> / 180.0f;
             float dx = std::cos(radians), dy = std::sin(radians);
@@ -542,7 +544,8 @@ private:
                     c.fontSize = run.fontSize;
                     c.bold = run.bold;
                     // Runs of one line share its baseline: each sits at the bottom of the line's box.
-                    c.min = {width, y + height - kLineSpacing * run.fontSize + 0.5f * (kLineSpacing - 1.0f) * run.fontSize};
+                    const float gap = 0.5f * (kLineSpacing - 1.0f) * run.fontSize;  // above the glyphs
+                    c.min = {width, y + height - kLineSpacing * run.fontSize + gap};
                     c.max = {width + size.x, c.min.y + size.y};
                 }
                 width += size.x;

@@ -199,7 +199,8 @@ TEST_F(DrawListTest, AWidgetWhosePlaceIsNotANumberDrawsNothing) {
     canvas.widgets.push_back(overlay);
     canvas.widgets.push_back(Label("label", {0, nan, 100, 100}, "text", 20.0f));
     Build();
-    EXPECT_EQ(Order(), (std::vector<std::string>{"Rect:overlay"})) << "a hole that is not a number leaves the overlay whole";
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Rect:overlay"}))
+        << "a hole that is not a number leaves the overlay whole";
 }
 
 // In eye space, whether the triangle's corners run anticlockwise seen from the camera.
@@ -347,7 +348,9 @@ struct FillCase {
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    const auto side = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+    const auto side = [](Vector2 o, Vector2 u, Vector2 v) {
+        return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+    };
     const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
     return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
 }
@@ -374,7 +377,8 @@ TEST_P(FillTest, FillsThePartFromItsOrigin) {
     const UiCommand& fill = list.ui[0];
     float area = 0.0f;
     const auto holds = [&](Vector2 p) {
-        if (fill.kind == Kind::Rect) return p.x >= fill.min.x && p.x <= fill.max.x && p.y >= fill.min.y && p.y <= fill.max.y;
+        if (fill.kind == Kind::Rect)
+            return p.x >= fill.min.x && p.x <= fill.max.x && p.y >= fill.min.y && p.y <= fill.max.y;
         for (std::size_t i = 0; i + 2 < fill.points.size(); i += 3)
             if (InTriangle(p, fill.points[i], fill.points[i + 1], fill.points[i + 2])) return true;
         return false;
@@ -395,6 +399,7 @@ TEST_P(FillTest, FillsThePartFromItsOrigin) {
 }
 
 using M = engine::Image::FillMethod;
+constexpr float kTan22_5 = 0.41421356f;
 INSTANTIATE_TEST_SUITE_P(
     Methods, FillTest,
     ::testing::Values(
@@ -403,8 +408,8 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"VerticalFromTheBottom", M::Vertical, 0, true, 0.25f, 5000, {200, 615}, {200, 570}},
         FillCase{"VerticalFromTheTop", M::Vertical, 1, true, 0.25f, 5000, {200, 525}, {200, 570}},
         // From the bottom-left corner, clockwise from straight up: 22.5 degrees along the left edge.
-        FillCase{"Radial90Clockwise", M::Radial90, 0, true, 0.25f, 20000 * 0.5f * 0.41421356f, {110, 530}, {280, 610}},
-        FillCase{"Radial90Anticlockwise", M::Radial90, 0, false, 0.25f, 20000 * 0.5f * 0.41421356f, {280, 615}, {110, 530}},
+        FillCase{"Radial90Clockwise", M::Radial90, 0, true, 0.25f, kTan22_5 * 10000, {110, 530}, {280, 610}},
+        FillCase{"Radial90Anticlockwise", M::Radial90, 0, false, 0.25f, kTan22_5 * 10000, {280, 615}, {110, 530}},
         // From the bottom edge's middle, clockwise from the left: the bottom-left eighth.
         FillCase{"Radial180Clockwise", M::Radial180, 0, true, 0.25f, 2500, {120, 610}, {280, 610}},
         // From the bottom, a quarter turn clockwise: the bottom-left quarter; the other way, the right.
