@@ -43,30 +43,6 @@ Vector3 EyePoint(const Matrix4x4& view, const Vector3& p) {
 
 bool Finite(float v) { return std::isfinite(v); }
 
-// OpenGL's projections (right-handed eye space looking down -Z, depth to -1..1).
-// FIXME: Matrix4x4::Perspective and Ortho once the engine's matrix arithmetic is in.
-Matrix4x4 PerspectiveMatrix(float fovYDegrees, float aspect, float zNear, float zFar) {
-    const float f = 1.0f / std::tan(fovYDegrees * std::numbers::pi_v<float> / 360.0f);
-    Matrix4x4 m;
-    m(0, 0) = f / aspect;
-    m(1, 1) = f;
-    m(2, 2) = (zFar + zNear) / (zNear - zFar);
-    m(2, 3) = 2.0f * zFar * zNear / (zNear - zFar);
-    m(3, 2) = -1.0f;
-    m(3, 3) = 0.0f;
-    return m;
-}
-Matrix4x4 OrthoMatrix(float left, float right, float bottom, float top, float zNear, float zFar) {
-    Matrix4x4 m;
-    m(0, 0) = 2.0f / (right - left);
-    m(1, 1) = 2.0f / (top - bottom);
-    m(2, 2) = -2.0f / (zFar - zNear);
-    m(0, 3) = -(right + left) / (right - left);
-    m(1, 3) = -(top + bottom) / (top - bottom);
-    m(2, 3) = -(zFar + zNear) / (zFar - zNear);
-    return m;
-}
-
 // The camera's projection at the window's aspect, from its own lens; a lens that cannot project
 // (no depth range, no angle) is brought back to the nearest one that can.
 Matrix4x4 ProjectionFor(const engine::CameraItem& camera, float aspect) {
@@ -77,10 +53,10 @@ Matrix4x4 ProjectionFor(const engine::CameraItem& camera, float aspect) {
         // The snapshot's projection holds the half-height: 1 / m(1, 1).
         const float m11 = camera.projection(1, 1);
         const float half = Finite(m11) && m11 != 0.0f ? std::abs(1.0f / m11) : 5.0f;
-        return OrthoMatrix(-half * aspect, half * aspect, -half, half, nearClip, farClip);
+        return Matrix4x4::Ortho(-half * aspect, half * aspect, -half, half, nearClip, farClip);
     }
     const float fov = Finite(camera.fieldOfView) ? std::clamp(camera.fieldOfView, 0.01f, 179.0f) : 60.0f;
-    return PerspectiveMatrix(fov, aspect, nearClip, farClip);
+    return Matrix4x4::Perspective(fov, aspect, nearClip, farClip);
 }
 
 // Working storage kept between frames, so a steady frame allocates nothing.

@@ -123,6 +123,8 @@ TEST_F(DrawListTest, ShapesBecomeMeshesInSnapshotOrderWithTheirSizeInTheModelMat
     const float expected[4][4] = {{0, 0, 4, 1}, {0, 3, 0, 2}, {-2, 0, 0, 3}, {0, 0, 0, 1}};
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) EXPECT_FLOAT_EQ(m.model(row, col), expected[row][col]) << row << "," << col;
+    const auto& shape = snapshot_.shapes[0];
+    EXPECT_EQ(m.model, shape.world * Matrix4x4::Scale(shape.size));
     EXPECT_EQ(list.meshes[1].kind, engine::Shape::Kind::Sphere);
     EXPECT_EQ(list.meshes[1].label, "head");
     EXPECT_EQ(list.meshes[1].color, (Color{0.2f, 0.4f, 0.6f, 1}));
