@@ -81,6 +81,20 @@ protected:
         return snapshot;
     }
 
+    // Each widget's command against the expected corners, in the layout's order.
+    static void ExpectCorners(const render::DrawList& list, const std::array<Corners, 4>& expected) {
+        ASSERT_EQ(list.ui.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) {
+            const auto& command = list.ui[i];
+            SCOPED_TRACE(command.objectName);
+            EXPECT_EQ(command.kind, render::UiCommand::Kind::Rect);
+            EXPECT_NEAR(command.min.x, expected[i].topLeft.x, 0.01f);
+            EXPECT_NEAR(command.min.y, expected[i].topLeft.y, 0.01f);
+            EXPECT_NEAR(command.max.x, expected[i].bottomRight.x, 0.01f);
+            EXPECT_NEAR(command.max.y, expected[i].bottomRight.y, 0.01f);
+        }
+    }
+
     engine::Canvas* canvas_ = nullptr;
     std::vector<RectTransform*> widgets_;
 };
@@ -94,16 +108,20 @@ TEST_P(CanvasMappingTest, WidgetsLandOnTheWindowPixelsOfTheirAnchors) {
     render::DrawList list;
     render::BuildDrawList(snapshot, viewport, rendertest::FixedWidthMeasure, list);
 
-    ASSERT_EQ(list.ui.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i) {
-        const auto& command = list.ui[i];
-        SCOPED_TRACE(command.objectName);
-        EXPECT_EQ(command.kind, render::UiCommand::Kind::Rect);
-        EXPECT_NEAR(command.min.x, c.expected[i].topLeft.x, 0.01f);
-        EXPECT_NEAR(command.min.y, c.expected[i].topLeft.y, 0.01f);
-        EXPECT_NEAR(command.max.x, c.expected[i].bottomRight.x, 0.01f);
-        EXPECT_NEAR(command.max.y, c.expected[i].bottomRight.y, 0.01f);
-    }
+    ExpectCorners(list, c.expected);
+}
+
+TEST_P(CanvasMappingTest, TheEnginesOwnSnapshotLandsOnTheSamePixels) {
+    const ScreenCase& c = GetParam();
+    Engine().screen().SetResolution(c.width, c.height);
+    BuildCanvas();
+    engine::DrawSnapshot snapshot;
+    engine::BuildDrawSnapshot(Engine(), snapshot);
+    ASSERT_EQ(snapshot.canvases.size(), 1u);
+    const render::Viewport viewport{c.width, c.height, c.width, c.height};
+    render::DrawList list;
+    render::BuildDrawList(snapshot, viewport, rendertest::FixedWidthMeasure, list);
+    ExpectCorners(list, c.expected);
 }
 
 // Worked out by hand: the canvas fits the reference inside the screen (the smaller of the two
