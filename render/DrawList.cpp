@@ -191,13 +191,14 @@ private:
         if (!(clip.w > 1e-6f)) return;
         const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport_.drawableWidth);
         const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(viewport_.drawableHeight);
-        const float size = item.fontSize * item.worldScale;
+        const float scale = std::abs(item.worldScale);  // a mirrored text still reads
+        const float size = item.fontSize * scale;
         if (!Finite(x) || !Finite(y) || !(size > 0.0f)) return;
         TextStyle style;
         style.color = item.color;
         style.bold = item.bold;
         style.fontSize = size;
-        style.sizeScale = item.worldScale;
+        style.sizeScale = scale;
         ParseRichText(item.text, true, style, scratch.runs);
         Layout({x, y}, {x, y}, engine::TextAlignment::Center, false, size, nullptr);
     }

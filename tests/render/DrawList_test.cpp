@@ -282,9 +282,12 @@ TEST_F(DrawListTest, WorldTextsAreProjectedToTheWindowBeforeTheCanvasesAndSkippe
     // Straight ahead: the middle of the window. Behind the camera: nothing.
     snapshot_.worldTexts.push_back({{5, 0, 10}, 0.5f, "-25", Color::yellow, 40.0f, true});
     snapshot_.worldTexts.push_back({{5, 0, -20}, 1.0f, "behind", Color::white, 40.0f, false});
+    // A text on a mirrored object still reads, at its size.
+    snapshot_.worldTexts.push_back({{6, 0, 10}, -0.5f, "-7", Color::white, 40.0f, false});
     AddCanvas("hud").widgets.push_back(Image("panel", {0, 0, 10, 10}));
     const auto& list = Build();
-    ASSERT_EQ(Order(), (std::vector<std::string>{"Text", "Rect:panel"}));
+    ASSERT_EQ(Order(), (std::vector<std::string>{"Text", "Text", "Rect:panel"}));
+    EXPECT_FLOAT_EQ(list.ui[1].fontSize, 20.0f);
     const UiCommand& text = list.ui[0];
     EXPECT_EQ(text.text, "-25");
     EXPECT_FLOAT_EQ(text.fontSize, 20.0f);  // 40 at half scale
