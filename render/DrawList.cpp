@@ -6,6 +6,8 @@
 #include <numbers>
 #include <optional>
 
+#include "render/SpriteIcons.h"
+
 namespace render {
 
 namespace {
@@ -107,15 +109,18 @@ public:
 private:
     // ---- the world ----
 
+    // A shape's size is its full extent; the capsule and cylinder meshes are two units tall.
+    static Vector3 MeshScale(const engine::ShapeItem& shape) {
+        const bool tall = shape.kind == engine::Shape::Kind::Capsule || shape.kind == engine::Shape::Kind::Cylinder;
+        return {shape.size.x, tall ? shape.size.y * 0.5f : shape.size.y, shape.size.z};
+    }
+
     void Meshes() {
         for (const auto& shape : snapshot_.shapes) {
             if (meshCount_ == out_.meshes.size()) out_.meshes.emplace_back();
             MeshDraw& mesh = out_.meshes[meshCount_++];
             mesh.kind = shape.kind;
-            // world * Scale(size): the first three columns scaled.
-            mesh.model = shape.world;
-            for (int col = 0; col < 3; ++col)
-                for (int row = 0; row < 4; ++row) mesh.model(row, col) *= shape.size[col];
+            mesh.model = shape.world * Matrix4x4::Translate(shape.center) * Matrix4x4::Scale(MeshScale(shape));
             mesh.color = shape.color;
             mesh.label.assign(shape.label);
         }
@@ -263,9 +268,102 @@ private:
             case WidgetItem::Kind::Image:
                 if (widget.hole) Holed(widget, tl, br, color);
                 else if (widget.imageType == engine::Image::Type::Filled) Filled(widget, tl, br, color);
+                else if (const auto* icon = SpriteIcon(widget.sprite)) Icon(widget, tl, br, color, *icon);
                 else Rect(widget, tl, br, color);
                 break;
             case WidgetItem::Kind::Text: Label(canvas, widget, tl, br, color); break;
+        }
+    }
+
+    // An icon's shapes on the image's rectangle: positions stretch with it, radii and widths follow its
+    // smaller side, so circles stay round.
+    void Icon(const WidgetItem& widget, Vector2 tl, Vector2 br, Color tint, const std::vector<IconPart>& parts) {
+        const float w = br.x - tl.x, h = br.y - tl.y;
+        if (!(w > 0.0f) || !(h > 0.0f)) return;
+        const float side = std::min(w, h);
+        const auto at = [&](Vector2 u) { return Vector2{tl.x + u.x * w, tl.y + u.y * h}; };
+        for (const IconPart& part : parts) {
+            const Color color = part.color * tint;
+            if (!(color.a > 0.0f)) continue;
+            switch (part.kind) {
+                case IconPart::Kind::Rect: Rect(widget, at(part.a), at(part.b), color); break;
+                case IconPart::Kind::Triangle: {
+                    UiCommand& c = Command(UiCommand::Kind::Triangles, &widget);
+                    c.color = color;
+                    c.points.push_back(at(part.a)), c.points.push_back(at(part.b)), c.points.push_back(at(part.c));
+                    Bound(c);
+                    break;
+                }
+                case IconPart::Kind::Line: {
+                    const Vector2 a = at(part.a), b = at(part.b), d = b - a;
+                    const float length = d.magnitude();
+                    if (!(length > 0.0f)) break;
+                    const Vector2 n = Vector2{-d.y, d.x} * (part.r * side * 0.5f / length);
+                    UiCommand& c = Command(UiCommand::Kind::Triangles, &widget);
+                    c.color = color;
+                    for (const Vector2 p : {a + n, a - n, b - n, a + n, b - n, b + n}) c.points.push_back(p);
+                    Bound(c);
+                    break;
+                }
+                case IconPart::Kind::Disc: Annulus(widget, at(part.a), part.r * side, 0.0f, color); break;
+                case IconPart::Kind::Ring: Annulus(widget, at(part.a), part.r * side, part.inner * side, color); break;
+                case IconPart::Kind::Surround: Surround(widget, tl, br, at(part.a), part.r * side, color); break;
+            }
+        }
+    }
+
+    static constexpr int kCircleSegments = 64;  // a multiple of 8: rays at 45 degrees meet a square's corners
+
+    static Vector2 OnCircle(Vector2 centre, float radius, int i) {
+        const float angle = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / kCircleSegments;
+        return {centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius};
+    }
+
+    void Annulus(const WidgetItem& widget, Vector2 centre, float outer, float inner, Color color) {
+        if (!(outer > inner)) return;
+        UiCommand& c = Command(UiCommand::Kind::Triangles, &widget);
+        c.color = color;
+        for (int i = 0; i < kCircleSegments; ++i) {
+            const Vector2 o0 = OnCircle(centre, outer, i), o1 = OnCircle(centre, outer, i + 1);
+            if (inner > 0.0f) {
+                const Vector2 i0 = OnCircle(centre, inner, i), i1 = OnCircle(centre, inner, i + 1);
+                for (const Vector2 p : {o0, o1, i1, o0, i1, i0}) c.points.push_back(p);
+            } else {
+                for (const Vector2 p : {centre, o0, o1}) c.points.push_back(p);
+            }
+        }
+        Bound(c);
+    }
+
+    // The rectangle less a disc: bands outside the disc's square, then quads from the circle out to
+    // the square's edge along each segment's rays.
+    void Surround(const WidgetItem& widget, Vector2 tl, Vector2 br, Vector2 centre, float radius, Color color) {
+        const Vector2 sq0{centre.x - radius, centre.y - radius}, sq1{centre.x + radius, centre.y + radius};
+        Rect(widget, tl, {br.x, sq0.y}, color);
+        Rect(widget, {tl.x, sq1.y}, br, color);
+        Rect(widget, {tl.x, sq0.y}, {sq0.x, sq1.y}, color);
+        Rect(widget, {sq1.x, sq0.y}, {br.x, sq1.y}, color);
+        UiCommand& c = Command(UiCommand::Kind::Triangles, &widget);
+        c.color = color;
+        const auto onSquare = [&](int i) {
+            const Vector2 d = OnCircle({}, 1.0f, i);
+            const float t = radius / std::max(std::abs(d.x), std::abs(d.y));
+            return Vector2{centre.x + d.x * t, centre.y + d.y * t};
+        };
+        for (int i = 0; i < kCircleSegments; ++i) {
+            const Vector2 p0 = OnCircle(centre, radius, i), p1 = OnCircle(centre, radius, i + 1);
+            const Vector2 q0 = onSquare(i), q1 = onSquare(i + 1);
+            for (const Vector2 p : {p0, q0, q1, p0, q1, p1}) c.points.push_back(p);
+        }
+        Bound(c);
+    }
+
+    static void Bound(UiCommand& c) {
+        if (c.points.empty()) return;
+        c.min = c.max = c.points.front();
+        for (const Vector2 p : c.points) {
+            c.min = {std::min(c.min.x, p.x), std::min(c.min.y, p.y)};
+            c.max = {std::max(c.max.x, p.x), std::max(c.max.y, p.y)};
         }
     }
 
@@ -384,11 +482,7 @@ private:
             c.points.push_back(next);
             previous = next;
         }
-        // Bounds of the fan, for clipping and tests.
-        for (const Vector2 p : c.points) {
-            c.min = {std::min(c.min.x, p.x), std::min(c.min.y, p.y)};
-            c.max = {std::max(c.max.x, p.x), std::max(c.max.y, p.y)};
-        }
+        Bound(c);  // for clipping and tests
     }
 
     void Label(const engine::CanvasItem& canvas, const WidgetItem& widget, Vector2 tl, Vector2 br, Color color) {

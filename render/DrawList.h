@@ -19,7 +19,8 @@
 
 namespace render {
 
-// One shape: a unit mesh of its kind, placed by `model` (the object's world matrix times its size).
+// One shape: a unit mesh of its kind, placed by `model`: the object's world matrix, moved to the
+// shape's centre and scaled to its full size (half the height for the two-unit capsule and cylinder).
 struct MeshDraw {
     engine::Shape::Kind kind = engine::Shape::Kind::Box;
     engine::Matrix4x4 model;

@@ -1,7 +1,7 @@
 #pragma once
 // The unit meshes the shapes are drawn with, made once: triangle lists whose every vertex carries its
-// face's normal, for flat shading. A MeshDraw's model matrix (world times the shape's size) stretches
-// them to the part's size.
+// face's normal, for flat shading. A MeshDraw's model matrix (world, the shape's centre, then a scale
+// that makes the mesh the shape's full size) stretches them to the part.
 //   box:      1 x 1 x 1, centred;
 //   sphere:   diameter 1, centred;
 //   capsule:  height 2 along Y, diameter 1 (a cylinder of height 1 between two half spheres);

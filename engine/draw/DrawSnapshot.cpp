@@ -110,6 +110,7 @@ private:
         ShapeItem& item = Next(out_.shapes, shapes_);
         item.kind = shape.kind;
         item.size = shape.size;
+        item.center = shape.center;
         item.color = shape.color;
         item.world = go.transform().localToWorldMatrix();
         item.label.assign(shape.label.empty() ? go.name() : shape.label);

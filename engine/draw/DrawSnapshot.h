@@ -28,7 +28,8 @@ class Engine;
 // One active object with a Shape: the shape's own size is not in `world`.
 struct ShapeItem {
     Shape::Kind kind = Shape::Kind::Box;
-    Vector3 size{1, 1, 1};
+    Vector3 size{1, 1, 1};    // full extents
+    Vector3 center{};         // the part's middle in the object's space
     Color color = Color::white;
     Matrix4x4 world;    // the object's localToWorldMatrix
     std::string label;  // the shape's label, else the object's name

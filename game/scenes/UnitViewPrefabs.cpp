@@ -64,6 +64,7 @@ void BuildEnemy(GameObject& root, ViewKind kind, const std::string& model) {
     const bool boss = kind == ViewKind::FlyBoss;
     root.shape = engine::Shape{engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f},
                            boss ? engine::Color(0.5f, 0.1f, 0.6f) : engine::Color(0.7f, 0.2f, 0.15f), model};
+    root.shape->center = {0.0f, 0.9f, 0.0f};  // the root is at the feet
 
     EnemyUnitView* view = nullptr;
     if (kind == ViewKind::FlyBoss) view = &root.AddComponent<FlyBossUnitView>();
@@ -153,6 +154,7 @@ void unit_view_prefabs::BuildPlayerView(GameObject& root) {
     root.SetLayer(layer);
     root.shape =
         engine::Shape{engine::Shape::Kind::Capsule, {0.5f, 1.8f, 0.3f}, engine::Color(0.2f, 0.4f, 0.8f), "Player"};
+    root.shape->center = {0.0f, 0.9f, 0.0f};  // the root is at the feet
     auto& view = root.AddComponent<PlayerUnitView>();
     view._bodyDamageObservable = &AddBody<PlayerDamageObservable>(root);
     view._collider = root.GetComponent<engine::BoxCollider>();

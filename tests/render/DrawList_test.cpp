@@ -1,4 +1,5 @@
 #include "render/DrawList.h"
+#include "render/ShapeMeshes.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,35 @@ TEST_F(DrawListTest, ShapesBecomeMeshesInSnapshotOrderWithTheirSizeInTheModelMat
     EXPECT_EQ(list.meshes[1].label, "head");
     EXPECT_EQ(list.meshes[1].color, (Color{0.2f, 0.4f, 0.6f, 1}));
     EXPECT_FLOAT_EQ(list.meshes[1].model(1, 1), 0.5f);
+}
+
+// A shape's size is its full extent and its centre is in the object's space: a unit standing on its
+// origin (its feet) is drawn from the ground up to its height, for every kind of mesh.
+TEST_F(DrawListTest, AShapeSpansItsSizeAroundItsCentre) {
+    snapshot_.camera = CameraLookingForward();
+    for (auto kind : {engine::Shape::Kind::Box, engine::Shape::Kind::Sphere, engine::Shape::Kind::Capsule,
+                      engine::Shape::Kind::Cylinder}) {
+        auto& unit = snapshot_.shapes.emplace_back();
+        unit.kind = kind;
+        unit.size = {0.5f, 1.8f, 0.3f};
+        unit.center = {0.0f, 0.9f, 0.0f};
+        unit.world = Matrix4x4::Translate({4, 0, 2});
+    }
+    const auto& list = Build();
+    ASSERT_EQ(list.meshes.size(), 4u);
+    for (const auto& mesh : list.meshes) {
+        Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+        for (const auto& v : render::ShapeMesh(mesh.kind).vertices) {
+            const Vector3 p = mesh.model.MultiplyPoint3x4(v.position);
+            lo = Vector3::Min(lo, p), hi = Vector3::Max(hi, p);
+        }
+        SCOPED_TRACE(static_cast<int>(mesh.kind));
+        EXPECT_NEAR(lo.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(hi.y, 1.8f, 1e-4f);
+        EXPECT_NEAR(hi.x - lo.x, 0.5f, 1e-3f);
+        EXPECT_NEAR((lo.x + hi.x) * 0.5f, 4.0f, 1e-4f);
+        EXPECT_NEAR(hi.z - lo.z, 0.3f, 1e-3f);
+    }
 }
 
 TEST_F(DrawListTest, WithoutACameraOnlyTheInterfaceIsListed) {
@@ -447,6 +477,66 @@ TEST_F(DrawListTest, AnOverlayWithAHoleIsDrawnAroundIt) {
         ExpectNear(list.ui[i].min, expected[i].first, "top-left");
         ExpectNear(list.ui[i].max, expected[i].second, "bottom-right");
         EXPECT_EQ(list.ui[i].color, (Color{0, 0, 0, 0.7f}));
+    }
+}
+
+// Whether any command of the object paints the window point, and in which colour the last one does.
+std::optional<Color> PaintAt(const render::DrawList& list, const std::string& object, Vector2 p) {
+    std::optional<Color> paint;
+    const auto inTriangle = [](Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
+        const auto side = [](Vector2 u, Vector2 v, Vector2 w) { return (v.x - u.x) * (w.y - u.y) - (v.y - u.y) * (w.x - u.x); };
+        const float d1 = side(a, b, p), d2 = side(b, c, p), d3 = side(c, a, p);
+        return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
+    };
+    for (const auto& c : list.ui) {
+        if (c.objectName != object) continue;
+        if (c.kind == Kind::Rect && p.x >= c.min.x && p.x < c.max.x && p.y >= c.min.y && p.y < c.max.y) paint = c.color;
+        if (c.kind != Kind::Triangles) continue;
+        for (std::size_t i = 0; i + 2 < c.points.size(); i += 3)
+            if (inTriangle(p, c.points[i], c.points[i + 1], c.points[i + 2])) paint = c.color;
+    }
+    return paint;
+}
+
+// Sprites have no pictures: an icon sprite is drawn as its shapes, tinted by the image's colour, and
+// any other sprite as a plain rectangle. Points are window pixels of an image at (100, 100)-(300, 300).
+TEST_F(DrawListTest, IconSpritesAreDrawnAsTheirShapesAndOtherSpritesAsRectangles) {
+    struct Probe {
+        Vector2 point;
+        std::optional<Color> paint;
+    };
+    struct Case {
+        const char* sprite;
+        Color tint;
+        std::vector<Probe> probes;
+    };
+    const Color closeRed{0.8f, 0.2f, 0.2f, 1.0f};
+    const Color black = Color::black;
+    const std::vector<Case> cases{
+        // A plain sprite fills its rectangle, corners included.
+        {"window_panel", {0.2f, 0.3f, 0.4f, 1.0f}, {{{101, 101}, Color{0.2f, 0.3f, 0.4f, 1.0f}}, {{299, 299}, Color{0.2f, 0.3f, 0.4f, 1.0f}}}},
+        // The close button: a red disc with a white cross; its corners stay empty.
+        {"icon_close", Color::white, {{{200, 200}, Color::white}, {{200, 120}, closeRed}, {{102, 102}, std::nullopt}}},
+        // A crosshair leaves its centre ring open round a dot and paints its four ticks.
+        {"crosshair", Color::white, {{{200, 200}, Color::white}, {{200, 180}, std::nullopt}, {{200, 110}, Color::white}, {{110, 110}, std::nullopt}}},
+        // The scope darkens all but a disc in the middle.
+        {"scope_overlay", black, {{{200, 200}, std::nullopt}, {{200, 120}, std::nullopt}, {{101, 101}, black}, {{115, 120}, black}, {{104, 200}, black}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sprite);
+        snapshot_.canvases.clear();
+        auto image = Image("image", {100, 420, 200, 200}, c.tint);  // screen y up: window y 100..300
+        image.sprite = c.sprite;
+        AddCanvas("hud").widgets.push_back(image);
+        const auto& list = Build();
+        for (const Probe& probe : c.probes) {
+            SCOPED_TRACE(::testing::Message() << "at " << probe.point.x << "," << probe.point.y);
+            const auto paint = PaintAt(list, "image", probe.point);
+            ASSERT_EQ(paint.has_value(), probe.paint.has_value());
+            if (paint) {
+                EXPECT_EQ(*paint, *probe.paint);
+            }
+        }
     }
 }
 
