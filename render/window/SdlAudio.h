@@ -1,6 +1,10 @@
 #pragma once
 // The audio system's sounds through SDL audio: each clip as its generated sound (see Tones.h), mixed
 // in SDL's audio thread. Set it as the audio system's sink; it takes itself off again when it goes.
+//
+//   std::string error;
+//   auto sound = render::SdlAudioSink::Open(error);  // after SDL_Init; none: say `error` once, run silent
+//   if (sound) engine.audio().SetSink(sound.get());
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -2,6 +2,11 @@
 // The window's keyboard and mouse as an input source of the engine. The front end hands it every SDL
 // event and, once a frame, the engine's cursor; the engine polls the events at the start of a frame.
 // Keys go by their place on the keyboard; key repeats are ignored (the engine reads held keys).
+//
+//   auto input = std::make_shared<render::SdlInputSource>(touch);
+//   engine.input().AddSource(input);
+//   ... for each SDL event: input->Handle(event, viewport);
+//   ... after each engine step: input->ApplyCursor(engine.cursor());
 #include <cstdint>
 #include <vector>
 
