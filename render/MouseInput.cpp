@@ -33,7 +33,20 @@ void MouseInput::Motion(Vector2 windowPoint, Vector2 relative, bool locked, cons
         if (delta.x != 0.0f || delta.y != 0.0f) out.push_back(InputEvent::MouseDelta(delta));
         return;
     }
+    cursor_ = at;
     out.push_back(InputEvent::MouseMove(at));
+}
+
+void MouseInput::SetLocked(bool locked, const Viewport& viewport, std::vector<InputEvent>& out) {
+    if (touch_ || locked == locked_) return;
+    locked_ = locked;
+    if (!locked) return;
+    const Vector2 centre{static_cast<float>(viewport.drawableWidth) * 0.5f,
+                         static_cast<float>(viewport.drawableHeight) * 0.5f};
+    out.push_back(InputEvent::MouseMove(centre));
+    // The move counts as movement; take it back so the view stays where it looked.
+    if (cursor_) out.push_back(InputEvent::MouseDelta({cursor_->x - centre.x, cursor_->y - centre.y}));
+    cursor_ = centre;
 }
 
 void MouseInput::Button(int button, bool pressed, Vector2 windowPoint, const Viewport& viewport,

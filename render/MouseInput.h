@@ -7,6 +7,7 @@
 // lifts; nothing hovers, and losing the window while held cancels the touch. A frame in which a held
 // finger did not move needs no event: the engine marks it stationary itself.
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/input/InputSource.h"
@@ -29,6 +30,9 @@ public:
     // 0 left, 1 right, 2 middle, as the engine numbers them; other buttons are ignored.
     void Button(int button, bool pressed, engine::Vector2 windowPoint, const Viewport& viewport,
                 std::vector<engine::InputEvent>& out);
+    // The cursor is held from now on, or let go. Held, it stands at the middle of the screen, as the
+    // game expects when it aims through the cursor; it gets there without turning the view.
+    void SetLocked(bool locked, const Viewport& viewport, std::vector<engine::InputEvent>& out);
     // Notches, up and right positive.
     void Wheel(engine::Vector2 notches, std::vector<engine::InputEvent>& out);
     // The window lost the keyboard focus (held buttons are let go, a finger is cancelled), or the
@@ -42,6 +46,8 @@ private:
     void CancelFinger(std::vector<engine::InputEvent>& out);
 
     bool touch_;
+    bool locked_ = false;
+    std::optional<engine::Vector2> cursor_;  // where the last MouseMove put it
     bool fingerDown_ = false;
     engine::Vector2 finger_{};
     std::array<bool, 3> held_{};

@@ -28,6 +28,7 @@ int EngineButton(Uint8 sdlButton) {
 SdlInputSource::SdlInputSource(bool touch) : mouse_(touch) {}
 
 void SdlInputSource::Handle(const SDL_Event& event, const Viewport& viewport) {
+    viewport_ = viewport;
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
@@ -84,6 +85,7 @@ void SdlInputSource::ApplyCursor(const engine::Cursor& cursor) {
     lockMode_ = mode;
     visible_ = visible;
     locked_ = mode == engine::CursorLockMode::Locked;
+    mouse_.SetLocked(locked_, viewport_, pending_);
     SDL_SetRelativeMouseMode(locked_ ? SDL_TRUE : SDL_FALSE);
     if (SDL_Window* window = SDL_GetKeyboardFocus())
         SDL_SetWindowGrab(window, mode == engine::CursorLockMode::Confined ? SDL_TRUE : SDL_FALSE);

@@ -35,6 +35,7 @@ private:
     void ReleaseKeys();
 
     MouseInput mouse_;
+    Viewport viewport_;  // as of the last event
     bool locked_ = false;
     bool applied_ = false;  // the cursor was applied once
     engine::CursorLockMode lockMode_ = engine::CursorLockMode::None;

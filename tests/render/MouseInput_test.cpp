@@ -25,7 +25,7 @@ namespace {
 
 // What a player does with the mouse, as the window reports it (window coordinates, y down).
 struct Step {
-    enum class What { Motion, Down, Up, Wheel, FocusLost, Left };
+    enum class What { Motion, Down, Up, Wheel, FocusLost, Left, Lock, Unlock };
     What what;
     Vector2 at{};
     Vector2 relative{};  // Motion; Wheel: the notches
@@ -40,6 +40,8 @@ Step Up(Vector2 at, int button = 0) { return {Step::What::Up, at, {}, false, but
 Step Wheel(Vector2 notches) { return {Step::What::Wheel, {}, notches}; }
 Step FocusLost() { return {Step::What::FocusLost}; }
 Step Left() { return {Step::What::Left}; }
+Step Lock() { return {Step::What::Lock}; }
+Step Unlock() { return {Step::What::Unlock}; }
 
 void Feed(MouseInput& mouse, const Step& s, const Viewport& viewport, std::vector<InputEvent>& out) {
     switch (s.what) {
@@ -49,6 +51,8 @@ void Feed(MouseInput& mouse, const Step& s, const Viewport& viewport, std::vecto
         case Step::What::Wheel: mouse.Wheel(s.relative, out); break;
         case Step::What::FocusLost: mouse.FocusLost(out); break;
         case Step::What::Left: mouse.Left(out); break;
+        case Step::What::Lock: mouse.SetLocked(true, viewport, out); break;
+        case Step::What::Unlock: mouse.SetLocked(false, viewport, out); break;
     }
 }
 
@@ -112,6 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"LockedCursorGivesMovementUpPositive", false, k720p,
                   {Locked({10, 5}), Locked({0, -7}), Locked({0, 0})},
                   {"delta 10,-5", "delta 0,7"}},
+        MouseCase{"LockingPutsTheCursorInTheMiddleAndTakesTheMoveBack", false, k720p,
+                  {Lock(), Unlock(), Move({100, 100}), Lock(), Lock(), Locked({1, 1}), Unlock(), Move({5, 5})},
+                  {"move 640,360", "move 100,620", "move 640,360", "delta -540,260", "delta 1,-1", "move 5,715"}},
         MouseCase{"ButtonsAreTheEnginesMouseButtons", false, k720p,
                   {Down({1, 1}, 0), Down({1, 1}, 0), Down({1, 1}, 1), Down({1, 1}, 2), Up({1, 1}, 1),
                    Down({1, 1}, 3), Up({1, 1}, 0), Up({1, 1}, 2)},
@@ -138,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         MouseCase{"TouchLosingFocusWhileHeldCancels", true, k720p, {Down({100, 100}), FocusLost(), FocusLost()},
                   {"finger 0 Began 100,620", "finger 0 Canceled 100,620"}},
         MouseCase{"TouchFollowsTheFingerEvenWhenTheCursorIsLocked", true, k720p,
-                  {Down({100, 100}), Move({110, 100}, {10, 0}, true)},
+                  {Lock(), Down({100, 100}), Move({110, 100}, {10, 0}, true)},
                   {"finger 0 Began 100,620", "finger 0 Moved 110,620"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -327,10 +334,16 @@ TEST_F(MouseThroughEngineTest, ALockedCursorTurnsTheViewByItsMovementUpPositive)
     Frame(mouse, {Move({100, 100})});
     EXPECT_EQ(Text(Vector2(Engine().input().mousePosition().x, Engine().input().mousePosition().y)), "100,620");
 
+    Frame(mouse, {Lock()});
+    EXPECT_EQ(Text(Vector2(Engine().input().mousePosition().x, Engine().input().mousePosition().y)), "640,360")
+        << "held in the middle of the screen, where the game aims";
+    EXPECT_FLOAT_EQ(Engine().input().GetAxis("Mouse X"), 0.0f) << "getting there does not turn the view";
+    EXPECT_FLOAT_EQ(Engine().input().GetAxis("Mouse Y"), 0.0f);
+
     Frame(mouse, {Locked({10, 5}), Locked({10, 5})});
     EXPECT_FLOAT_EQ(Engine().input().GetAxis("Mouse X"), 2.0f) << "0.1 a pixel, added up over the frame";
     EXPECT_FLOAT_EQ(Engine().input().GetAxis("Mouse Y"), -1.0f) << "the mouse went down the window";
-    EXPECT_EQ(Text(Vector2(Engine().input().mousePosition().x, Engine().input().mousePosition().y)), "100,620")
+    EXPECT_EQ(Text(Vector2(Engine().input().mousePosition().x, Engine().input().mousePosition().y)), "640,360")
         << "a locked cursor does not move";
     Frame(mouse, {});
     EXPECT_FLOAT_EQ(Engine().input().GetAxis("Mouse X"), 0.0f);
