@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ToneCase {
     ToneKind kind;
     float length;
+    friend void PrintTo(const ToneCase& c, std::ostream* os) { *os << render::ToString(c.kind) << " of " << c.length << " s"; }
 };
 
 class ToneTest : public ::testing::TestWithParam<ToneCase> {};
