@@ -14,6 +14,7 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "render/RichText.h"
 #include "render/Viewport.h"
 
 namespace render {
@@ -26,7 +27,8 @@ struct MeshDraw {
     std::string label;
 };
 
-// Unlit, already coloured triangles in world space: line ribbons, particle sprites, billboards.
+// Unlit, already coloured triangles in world space: line ribbons, particle sprites, billboards. They
+// face the camera and are counter-clockwise in eye space, as the shape meshes are.
 struct WorldVertex {
     engine::Vector3 position;
     engine::Color color;
@@ -58,12 +60,17 @@ struct DrawList {
     std::vector<UiCommand> ui;                // painted in order
 };
 
+// Lines of text are this many times their largest font size apart.
+inline constexpr float kLineSpacing = 1.15f;
+
 // Width and height in pixels of a text run at a size: the front end measures with its font; tests
 // pass a fixed-width stand-in.
 using MeasureText = std::function<engine::Vector2(std::string_view text, float fontSize, bool bold)>;
 
-// Fills `out` (its storage reused) from the snapshot for a viewport.
+// Fills `out` (its storage reused) from the snapshot for a viewport. Without a camera nothing of the
+// world is listed: the front end clears and paints the interface alone. `casing` is the selected
+// language's, for upper-case labels.
 void BuildDrawList(const engine::DrawSnapshot& snapshot, const Viewport& viewport, const MeasureText& measure,
-                   DrawList& out);
+                   DrawList& out, TextCasing casing = TextCasing::Default);
 
 }  // namespace render
