@@ -102,6 +102,11 @@ std::array<float, 9> NormalMatrix(const engine::Matrix4x4& model) {
     return {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
 }
 
+float Determinant3x3(const engine::Matrix4x4& m) {
+    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
 engine::Vector3 Normalized(engine::Vector3 v) {
     const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return length > 0.0f ? engine::Vector3{v.x / length, v.y / length, v.z / length} : engine::Vector3{0, 1, 0};
@@ -123,7 +128,7 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
     r->unlitViewProjection_ = glGetUniformLocation(r->unlitProgram_, "viewProjection");
 
     for (int kind = 0; kind < kKinds; ++kind) {
-        const std::vector<MeshVertex>& vertices = UnitMesh(static_cast<engine::Shape::Kind>(kind));
+        const std::vector<MeshVertex>& vertices = ShapeMesh(static_cast<engine::Shape::Kind>(kind)).vertices;
         Mesh& mesh = r->meshes_[static_cast<std::size_t>(kind)];
         glGenVertexArrays(1, &mesh.vao);
         glGenBuffers(1, &mesh.vbo);
@@ -178,7 +183,8 @@ void SceneRenderer::Draw(const DrawList& list, const Viewport& viewport) {
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    glFrontFace(kFrontFaceCounterClockwise ? GL_CCW : GL_CW);
+    // The unit meshes are counter-clockwise in eye space.
+    glFrontFace(GL_CCW);
     glDisable(GL_BLEND);
 
     glUseProgram(litProgram_);
@@ -191,8 +197,12 @@ void SceneRenderer::Draw(const DrawList& list, const Viewport& viewport) {
         const std::array<float, 9> normal = NormalMatrix(draw.model);
         glUniformMatrix3fv(litNormal_, 1, GL_FALSE, normal.data());
         glUniform4f(litColor_, draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+        // A mirrored part turns its faces inside out; cull its other side instead.
+        const bool mirrored = Determinant3x3(draw.model) < 0.0f;
+        if (mirrored) glFrontFace(GL_CW);
         glBindVertexArray(mesh.vao);
         glDrawArrays(GL_TRIANGLES, 0, mesh.vertexCount);
+        if (mirrored) glFrontFace(GL_CCW);
     }
 
     if (!list.worldTriangles.empty()) {

@@ -3,10 +3,35 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <cstdlib>
+#include <string_view>
+
 namespace render {
 
+namespace {
+
+// A display to open the window on. Without one SDL falls back to drawing off screen, where nobody
+// sees the game (and probing for Wayland prints its own complaints), so that counts as none unless
+// SDL_VIDEODRIVER asks for a driver by name.
+bool DisplayThere() {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return set("DISPLAY") || set("WAYLAND_DISPLAY") || set("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!DisplayThere() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = "no display found";
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!std::getenv("SDL_VIDEODRIVER") && driver &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         error = "no display found";
         return nullptr;
     }
