@@ -13,6 +13,7 @@ namespace engine {
 void AudioSource::SetClip(AudioClipPtr clip) {
     if (clip == clip_) return;
     clip_ = std::move(clip);
+    if (AudioSink* sink = Sink(); sink && main_.clip) sink->Stop(this, true);
     main_ = {};
 }
 
@@ -149,6 +150,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnDisable() {
+    if (AudioSink* sink = Sink(); sink && HasVoices()) sink->Stop(this, false);
     main_ = {};
     oneShots_.clear();
     paused_ = false;
@@ -170,7 +172,34 @@ void AudioSource::Note(AudioEvent event, const AudioClip* clip, float volume, bo
     r.pitch = pitch_;
     r.loop = loop_;
     r.mute = mute_;
+    AudioSink* sink = audio->sink();
+    if (!sink) {
+        audio->Record(std::move(r));
+        return;
+    }
+    AudioSinkPlay play;
+    if (event == AudioEvent::Play) {
+        play.source = this;
+        play.clip = r.clip;
+        play.length = clip ? clip->length() : 0.0f;
+        play.pitch = pitch_;
+        play.loop = loop_ && !oneShot;
+        play.oneShot = oneShot;
+        play.volume = volume;
+        play.gain = mute_ ? 0.0f : volume * audio->OutputGain(outputAudioMixerGroup_.get());
+    }
     audio->Record(std::move(r));
+    switch (event) {
+        case AudioEvent::Play: sink->Play(play); break;
+        case AudioEvent::Stop: sink->Stop(this, false); break;
+        case AudioEvent::Pause: sink->Pause(this); break;
+        case AudioEvent::UnPause: sink->UnPause(this); break;
+    }
+}
+
+AudioSink* AudioSource::Sink() {
+    AudioSystem* audio = AudioSystem::TryCurrent();
+    return audio ? audio->sink() : nullptr;
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class AudioSink;
 class AudioSystem;
 struct AudioRecord;
 enum class AudioEvent;
@@ -78,6 +79,8 @@ private:
     bool HasVoices() const { return main_.clip || !oneShots_.empty(); }
     void Note(AudioEvent event, const AudioClip* clip, float volume, bool oneShot);
     bool CanPlay(const char* what);
+    // The running audio system's sink, for the stops the record does not show.
+    static AudioSink* Sink();
 
     AudioClipPtr clip_;
     float volume_ = 1.0f;

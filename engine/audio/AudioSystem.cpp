@@ -146,6 +146,16 @@ std::vector<AudioRecord> AudioSystem::plays() const {
     return out;
 }
 
+float AudioSystem::OutputGain(const AudioMixerGroup* group) const {
+    if (group) {
+        const auto mixer = group->audioMixer();
+        return mixer ? mixer->Gain(group) : 1.0f;
+    }
+    float gain = 1.0f;
+    for (const auto& [name, mixer] : mixers_) gain *= mixer->Gain(nullptr);
+    return gain;
+}
+
 void AudioSystem::Record(AudioRecord record) { records_.push_back(std::move(record)); }
 
 }  // namespace engine

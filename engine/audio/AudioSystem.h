@@ -14,6 +14,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSink.h"
 #include "engine/math/Vector3.h"
 
 namespace engine {
@@ -85,6 +86,14 @@ public:
     std::vector<AudioRecord> plays() const;
     void ClearRecords() { records_.clear(); }
 
+    // The linear gain a source routed to `group` is heard at (see AudioSinkPlay::gain): its mixer's
+    // faders, or every mixer's master for none; 1 without a mixer.
+    float OutputGain(const AudioMixerGroup* group) const;
+
+    // Also told of every play, stop and pause; none by default. Not owned: it outlives its use here.
+    void SetSink(AudioSink* sink) { sink_ = sink; }
+    AudioSink* sink() const { return sink_; }
+
     // Source side.
     void Record(AudioRecord record);
 
@@ -101,6 +110,7 @@ private:
     double pauseStartedAt_ = 0.0;
     double pausedTotal_ = 0.0;
     std::vector<AudioRecord> records_;
+    AudioSink* sink_ = nullptr;
 };
 
 }  // namespace engine
