@@ -1,15 +1,40 @@
 #include "render/window/FrontEnd.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "engine/core/Engine.h"
 #include "render/window/InterfaceRenderer.h"
 #include "render/window/SceneRenderer.h"
 #include "render/window/Screenshot.h"
+#include "render/window/SdlAudio.h"
 #include "render/window/SdlInput.h"
 
 namespace render {
+
+namespace {
+
+// ALSA writes a page of its own complaints to the terminal when there is no sound card (a server, a
+// virtual display); the outcome is said in one line by the caller, so the probe's chatter is kept
+// off the error output while the device opens.
+std::unique_ptr<SdlAudioSink> QuietlyOpenAudio(std::string& error) {
+    std::fflush(stderr);
+    const int saved = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    auto sink = SdlAudioSink::Open(error);
+    std::fflush(stderr);
+    if (saved >= 0 && null >= 0) ::dup2(saved, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+    if (saved >= 0) ::close(saved);
+    return sink;
+}
+
+}  // namespace
 
 FrontEnd::FrontEnd(engine::Engine& engine) : engine_(engine) {}
 
@@ -33,6 +58,10 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(engine::Engine& engine, const FrontEndO
         f->input_ = std::make_shared<SdlInputSource>(options.touch);
         engine.input().AddSource(f->input_);
     }
+    std::string audioError;
+    f->audio_ = QuietlyOpenAudio(audioError);
+    if (f->audio_) engine.audio().SetSink(f->audio_.get());
+    else warnings.push_back(fmt::format("no sound ({}); the game goes on silent", audioError));
 
     FrontEnd* self = f.get();
     engine.onRender = [self] {
@@ -45,6 +74,7 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(engine::Engine& engine, const FrontEndO
 FrontEnd::~FrontEnd() {
     // The hook, the input source and the sink point here; the engine outlives this.
     engine_.onRender = nullptr;
+    if (audio_ && engine_.audio().sink() == audio_.get()) engine_.audio().SetSink(nullptr);
     if (input_) engine_.input().RemoveSource(input_.get());
     // The GL objects go while their context is still there.
     interface_.reset();
@@ -65,7 +95,6 @@ bool FrontEnd::PollEvents() {
         }
         if (input_) input_->Handle(event, window_->viewport());
     }
-    if (input_) input_->ApplyCursor(engine_.cursor());
     return !closed_;
 }
 
@@ -76,7 +105,11 @@ void FrontEnd::Draw(const engine::DrawSnapshot& snapshot) {
     interface_->Draw(list_.ui, viewport);
 }
 
-void FrontEnd::Present() { window_->Swap(); }
+void FrontEnd::Present() {
+    // The cursor as the frame left it: locked (relative mouse), confined, shown or hidden.
+    if (input_) input_->ApplyCursor(engine_.cursor());
+    window_->Swap();
+}
 
 std::optional<std::string> FrontEnd::SaveScreenshot(const std::filesystem::path& file) const {
     return render::SaveScreenshot(file, window_->viewport());

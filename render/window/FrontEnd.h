@@ -22,6 +22,7 @@ namespace render {
 
 class InterfaceRenderer;
 class SceneRenderer;
+class SdlAudioSink;
 class SdlInputSource;
 
 struct FrontEndOptions {
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<InterfaceRenderer> interface_;
     std::shared_ptr<SdlInputSource> input_;
+    std::unique_ptr<SdlAudioSink> audio_;
     engine::DrawSnapshot snapshot_;
     MeasureText measure_;
     DrawList list_;  // kept, so a steady frame reuses its storage
