@@ -87,6 +87,21 @@ Vector3 Camera::WorldToScreenPoint(Vector3 worldPosition) const {
     return ViewportToScreenPoint(WorldToViewportPoint(worldPosition));
 }
 
+Matrix4x4 Camera::worldToCameraMatrix() const {
+    const Transform& t = transform();
+    return Matrix4x4::Scale({1.0f, 1.0f, -1.0f}) * Matrix4x4::Rotate(Quaternion::Inverse(t.rotation())) *
+           Matrix4x4::Translate(-t.position());
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+    const float a = aspect();
+    if (orthographic_) {
+        const float h = orthographicSize_;
+        return Matrix4x4::Ortho(-h * a, h * a, -h, h, near_, far_);
+    }
+    return Matrix4x4::Perspective(fieldOfView_, a, near_, far_);
+}
+
 bool Camera::UprightFacing(Quaternion& out) const {
     const Vector3 forward = transform().forward();
     if (!facingValid_ ||

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector3.h"
@@ -50,6 +51,14 @@ public:
     Vector3 WorldToViewportPoint(Vector3 worldPosition) const;
     Vector3 ScreenToViewportPoint(Vector3 screenPosition) const;
     Vector3 ViewportToScreenPoint(Vector3 viewportPosition) const;
+
+    // OpenGL's conventions, for a front end that draws through this camera. Eye space is
+    // right-handed and looks down -Z: the camera's unscaled world pose undone, then z flipped. The
+    // projection is OpenGL's perspective (or orthographic box) at aspect() over the clip planes, depth
+    // -1 at the near plane and 1 at the far one. After the divide, ((ndc + 1) / 2) * pixel size is
+    // WorldToScreenPoint's x and y for a point in view.
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 projectionMatrix() const;
 
     // The upright rotation that faces along this camera's view (its forward with the height dropped),
     // as screen-facing markers turn; false while the camera looks straight up or down. Worked out once

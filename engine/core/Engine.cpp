@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/draw/DrawSnapshot.h"
 #include "engine/log/Log.h"
 
 namespace engine {
@@ -35,7 +36,8 @@ Engine::Engine(EngineOptions options)
     : random_(options.seed),
       prefs_(options.saveDir),
       data_(time_, scheduler_, options.dataDir, options.gameName),
-      physics_(options.layers) {
+      physics_(options.layers),
+      drawSnapshot_(std::make_unique<DrawSnapshot>()) {
     LiveEngines().push_back(this);
 }
 
@@ -98,7 +100,7 @@ void Engine::Step(double frameSeconds) {
     // Last in the phase, so the pose sees where hooks and tweens left the targets.
     cameras_.LateUpdate();
 
-    if (onRender) Guarded("the renderer", onRender);
+    RunRenderHooks();
     tasks_.ResumeEndOfFrame();
 
     ProcessDestroys();
@@ -106,6 +108,34 @@ void Engine::Step(double frameSeconds) {
     ProcessDestroys();  // what the load's destruction hooks asked for
     ReleaseDeferred();
     prefs_.FlushIfDirty();
+}
+
+Engine::RenderHookId Engine::AddRenderHook(RenderHook hook) {
+    const RenderHookId id = nextRenderHook_++;
+    if (hook) renderHooks_.push_back({id, std::make_shared<RenderHook>(std::move(hook))});
+    return id;
+}
+
+void Engine::RemoveRenderHook(RenderHookId id) {
+    for (RenderHookEntry& entry : renderHooks_)
+        if (entry.id == id) entry.removed = true;
+    if (!renderingHooks_) std::erase_if(renderHooks_, [](const RenderHookEntry& e) { return e.removed; });
+}
+
+void Engine::RunRenderHooks() {
+    if (renderHooks_.empty()) return;
+    Guarded("the draw snapshot", [this] { BuildDrawSnapshot(*this, *drawSnapshot_); });
+    renderingHooks_ = true;
+    // By index and up to the count at the start: a hook may add or remove hooks. One added now
+    // waits for the next frame.
+    const std::size_t count = renderHooks_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (renderHooks_[i].removed) continue;
+        const std::shared_ptr<RenderHook> hook = renderHooks_[i].hook;
+        Guarded("the renderer", [&] { (*hook)(*drawSnapshot_); });
+    }
+    renderingHooks_ = false;
+    std::erase_if(renderHooks_, [](const RenderHookEntry& e) { return e.removed; });
 }
 
 void Engine::ReleaseDeferred() {

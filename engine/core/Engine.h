@@ -47,6 +47,7 @@ namespace engine {
 
 class Component;
 class GameObject;
+struct DrawSnapshot;
 
 struct EngineOptions {
     // Constructors rather than an aggregate: with more members, EngineOptions{seed} would warn
@@ -110,8 +111,16 @@ public:
     // inside its own call stack stays valid until that call returns.
     void DeferRelease(std::shared_ptr<void> object);
 
-    // Called at the end of each frame by the window build.
-    std::function<void()> onRender;
+    // What the front ends draw (the window, a screenshot, a debug console): called at the end of each
+    // frame, in the order they were added, with the frame's snapshot. The snapshot is built only while
+    // at least one is attached, so headless runs pay nothing. One that throws is logged and the others
+    // still run; one removed while they run is not called again.
+    using RenderHook = std::function<void(const DrawSnapshot&)>;
+    using RenderHookId = uint64_t;
+    RenderHookId AddRenderHook(RenderHook hook);
+    void RemoveRenderHook(RenderHookId id);  // an unknown or removed id does nothing
+    // The last snapshot built (empty before the first frame with a hook).
+    const DrawSnapshot& drawSnapshot() const { return *drawSnapshot_; }
 
     // Core side.
     void MarkForDestroy(GameObject& object);
@@ -144,6 +153,7 @@ private:
     void ProcessDestroys();
     void ReleaseDeferred();
     void DestroyComponentNow(Component& component);
+    void RunRenderHooks();
 
     Time time_;
     FrameScheduler scheduler_{time_};
@@ -168,6 +178,16 @@ private:
     // Tween accessors point into the scenes: declared after them so that it is torn down first
     // (the destructor clears it even earlier, right after the scenes' destruction hooks).
     TweenManager tweens_{time_};
+
+    struct RenderHookEntry {
+        RenderHookId id;
+        std::shared_ptr<RenderHook> hook;  // shared: a hook adding others moves the list under it
+        bool removed = false;
+    };
+    std::vector<RenderHookEntry> renderHooks_;
+    RenderHookId nextRenderHook_ = 1;
+    bool renderingHooks_ = false;  // removal waits for the walk to end: a hook may remove itself
+    std::unique_ptr<DrawSnapshot> drawSnapshot_;
 
     bool inFrame_ = false;
     int awakeSuspended_ = 0;

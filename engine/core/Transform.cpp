@@ -68,6 +68,20 @@ Vector3 Transform::InverseTransformVector(const Vector3& world) const {
     return DivideScale(Quaternion::Inverse(localRotation_) * v, localScale_);
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    return parent_ ? parent_->localToWorldMatrix() * local : local;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    // Undone step by step as InverseTransformPoint does: the parent first, then the translation,
+    // the rotation and the scale, with a zero scale axis mapped to 0.
+    const Vector3 inverseScale = DivideScale(Vector3::one, localScale_);
+    const Matrix4x4 local = Matrix4x4::Scale(inverseScale) * Matrix4x4::Rotate(Quaternion::Inverse(localRotation_)) *
+                            Matrix4x4::Translate(-localPosition_);
+    return parent_ ? local * parent_->worldToLocalMatrix() : local;
+}
+
 void Transform::Translate(const Vector3& delta, Space relativeTo) {
     SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }

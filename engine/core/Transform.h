@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
@@ -117,6 +118,12 @@ public:
     Vector3 InverseTransformDirection(const Vector3& world) const;
     Vector3 TransformVector(const Vector3& local) const;
     Vector3 InverseTransformVector(const Vector3& world) const;
+
+    // The placement through the parents as one matrix: M * p gives TransformPoint(p), shear from a
+    // non-uniform parent scale included. The inverse answers InverseTransformPoint, a zero scale
+    // axis included (it maps to 0 there, where a plain inverse has none).
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
 
     void Translate(const Vector3& delta, Space relativeTo = Space::Self);
     void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);

@@ -22,8 +22,6 @@ std::vector<Ref<EventSystem>>& Enabled() {
     return list;
 }
 
-bool Live(const GameObject& go) { return go.activeInHierarchy() && !go.IsMarkedForDestroy(); }
-
 // Whether the object's raycast filters let a hit at the point stand.
 bool Filtered(const GameObject& go, Vector2 point) {
     for (const auto& c : go.components())
@@ -41,16 +39,6 @@ bool IsHit(const GameObject& go, Vector2 point) {
         return false;  // the first graphic under the point decides for the object
     });
     return hit;
-}
-
-// A canvas that sorts on its own, or none.
-const Canvas* SortingCanvasOn(const GameObject& go) {
-    const Canvas* found = nullptr;
-    go.ForEachComponent<Canvas>([&](const Canvas& c) {
-        if (c.isRootOrOverride()) found = &c;
-        return found == nullptr;
-    });
-    return found;
 }
 
 bool Pressed(const Input& input) {
@@ -108,47 +96,21 @@ void EventSystem::OnDisable() {
     Reset();
 }
 
-void EventSystem::CollectCanvases(Transform& t, std::vector<CanvasEntry>& out, int& order) const {
-    GameObject& go = t.gameObject();
-    if (!Live(go)) return;
-    const Canvas* any = go.GetComponent<Canvas>();
-    if (any && !any->enabled()) return;  // a disabled canvas draws nothing under it
-    if (const Canvas* c = SortingCanvasOn(go)) {
-        if (c->renderMode == RenderMode::ScreenSpaceOverlay) out.push_back({&t, c->sortingOrder, order++});
-    } else if (!t.parent() && go.GetComponent<RectTransform>()) {
-        out.push_back({&t, 0, order++});
-    }
-    for (Transform* child : t.children()) CollectCanvases(*child, out, order);
-}
-
 // Appends the hits under `t` in drawing order (parents before their children), leaving out canvases
 // that sort on their own: they are searched as their own entries.
 void EventSystem::CollectHits(Transform& t, const Transform& root, Vector2 point, int sortingOrder,
                               std::vector<RaycastResult>& out) const {
     GameObject& go = t.gameObject();
-    if (!Live(go)) return;
-    if (&t != &root) {
-        const Canvas* any = go.GetComponent<Canvas>();
-        if (any && (!any->enabled() || SortingCanvasOn(go))) return;
-    }
+    if (!LiveInInterface(go)) return;
+    if (&t != &root && EndsCanvasWalk(go)) return;
     if (IsHit(go, point)) out.push_back(RaycastResult{Ref<GameObject>(go), point, 0, sortingOrder});
     for (Transform* child : t.children()) CollectHits(*child, root, point, sortingOrder, out);
 }
 
 void EventSystem::RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const {
     results.clear();
-    canvases_.clear();
-    SceneManager& scenes = gameObject().engine().scenes();
-    int order = 0;
-    for (Scene* scene : {&scenes.GetActiveScene(), &scenes.persistentScene()})
-        for (const auto& root : scene->objects())
-            if (!root->IsDestroyed() && !root->transform().parent())
-                CollectCanvases(root->transform(), canvases_, order);
-    // Topmost first: higher sort order, then later in the hierarchy.
-    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
-        return a.sortingOrder != b.sortingOrder ? a.sortingOrder > b.sortingOrder : a.order > b.order;
-    });
-    for (const CanvasEntry& entry : canvases_) {
+    CollectCanvasesTopmostFirst(gameObject().engine().scenes(), canvases_);
+    for (const SortedCanvas& entry : canvases_) {
         const std::size_t first = results.size();
         CollectHits(*entry.root, *entry.root, eventData.position, entry.sortingOrder, results);
         std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());

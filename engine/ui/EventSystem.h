@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector2.h"
+#include "engine/ui/CanvasOrder.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
@@ -42,9 +43,10 @@ public:
     // Clears `results` and fills it with every element under the event's position, topmost first.
     // An element is a Graphic that is enabled on an active object (not marked for destruction), is a
     // ray-cast target, is let through by its canvas groups' blocksRaycasts and its raycast filters
-    // (see Unmask) and whose rectangle holds the point. Canvases are searched in sort order, topmost first (see Canvas); a root rectangle
-    // without a canvas counts as an overlay canvas of sort order 0. Within a canvas, later in
-    // hierarchy order draws on top. The active scene's objects come before the persistent ones.
+    // (see Unmask) and whose rectangle holds the point. Canvases are searched in sort order, topmost
+    // first (see Canvas and CollectCanvasesTopmostFirst, which the draw snapshot stacks by too); a
+    // root rectangle without a canvas counts as an overlay canvas of sort order 0. Within a canvas,
+    // later in hierarchy order draws on top. The active scene's objects come before the persistent ones.
     void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) const;
 
     // Whether an element lies under the input system's current pointer; false without a pointer.
@@ -61,12 +63,6 @@ public:
     void Update() override;
 
 private:
-    struct CanvasEntry {
-        Transform* root;
-        int sortingOrder;
-        int order;  // hierarchy order, for ties
-    };
-    void CollectCanvases(Transform& t, std::vector<CanvasEntry>& out, int& order) const;
     void CollectHits(Transform& t, const Transform& root, Vector2 point, int sortingOrder,
                      std::vector<RaycastResult>& out) const;
     void Reset();
@@ -78,7 +74,7 @@ private:
     bool wasPressed_ = false;
     std::optional<Vector2> lastPosition_;
     std::vector<RaycastResult> scratch_;
-    mutable std::vector<CanvasEntry> canvases_;
+    mutable std::vector<SortedCanvas> canvases_;
 };
 
 // Finds and calls handlers the way the event system does.

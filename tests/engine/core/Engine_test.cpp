@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/draw/DrawSnapshot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "tests/support/EngineFixture.h"
@@ -61,7 +62,7 @@ TEST_F(FrameOrderTest, OneFrameRunsEveryPhaseInTheDocumentedOrder) {
         Destroy(&go);
     });
     auto timerSub = s.Timer(0.001).Subscribe([&](const int64_t&) { j.push_back("timer"); });
-    Engine().onRender = [&] { j.push_back("render"); };
+    Engine().AddRenderHook([&](const DrawSnapshot&) { j.push_back("render"); });
     Engine().input().Enqueue([&] { j.push_back("input"); });
     Engine().time().SetFixedDeltaTime(1.0f / 60);
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/draw/DrawSnapshot.h"
 #include "engine/tasks/Task.h"
 #include "tests/support/EngineFixture.h"
 
@@ -38,7 +39,7 @@ protected:
         subs_.push_back(s.EveryFixedUpdate().Subscribe([this] { Enter("fixed#" + std::to_string(++fixedInFrame_)); }));
         subs_.push_back(s.EveryUpdate().Subscribe([this] { Enter("frame"); }));
         subs_.push_back(s.EveryLateUpdate().Subscribe([this] { Enter("late"); }));
-        Engine().onRender = [this] { Enter("end"); };
+        Engine().AddRenderHook([this](const engine::DrawSnapshot&) { Enter("end"); });
     }
     // Suspended tasks point into this fixture; they must die first.
     ~TaskTest() override { engine_.reset(); }
