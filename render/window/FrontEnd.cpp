@@ -64,16 +64,13 @@ std::unique_ptr<FrontEnd> FrontEnd::Open(engine::Engine& engine, const FrontEndO
     else warnings.push_back(fmt::format("no sound ({}); the game goes on silent", audioError));
 
     FrontEnd* self = f.get();
-    engine.onRender = [self] {
-        engine::BuildDrawSnapshot(self->engine_, self->snapshot_);
-        self->Draw(self->snapshot_);
-    };
+    f->renderHook_ = engine.AddRenderHook([self](const engine::DrawSnapshot& snapshot) { self->Draw(snapshot); });
     return f;
 }
 
 FrontEnd::~FrontEnd() {
     // The hook, the input source and the sink point here; the engine outlives this.
-    engine_.onRender = nullptr;
+    engine_.RemoveRenderHook(renderHook_);
     if (audio_ && engine_.audio().sink() == audio_.get()) engine_.audio().SetSink(nullptr);
     if (input_) engine_.input().RemoveSource(input_.get());
     // The GL objects go while their context is still there.

@@ -3,6 +3,7 @@
 // devices and SDL audio out of its audio system. One render hook turns each frame's draw snapshot
 // into a draw list and draws it; the loop calls PollEvents before each Engine::Step and Present
 // after it. Everything it attached is detached again when it goes, before the engine does.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -65,7 +66,7 @@ private:
     std::unique_ptr<InterfaceRenderer> interface_;
     std::shared_ptr<SdlInputSource> input_;
     std::unique_ptr<SdlAudioSink> audio_;
-    engine::DrawSnapshot snapshot_;
+    uint64_t renderHook_ = 0;  // Engine::RenderHookId
     MeasureText measure_;
     DrawList list_;  // kept, so a steady frame reuses its storage
     bool closed_ = false;
