@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -81,23 +82,36 @@ struct FirstFight {
 
 double Microseconds(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-void BM_WindowFrameMidWave(benchmark::State& state) {
-    render::WindowOptions options;
-    options.vsync = false;
+// The window and its renderers, opened once for every run of the benchmark.
+struct Screen {
+    Screen() {
+        render::WindowOptions options;
+        options.vsync = false;
+        window = render::Window::Open(options, error);
+        if (!window) {
+            error = "no window to draw in (" + error + "); run it under a display, e.g. xvfb-run";
+            return;
+        }
+        scene = render::SceneRenderer::Create(error);
+        std::string warning;
+        if (scene) ui = render::InterfaceRenderer::Create(error, warning);
+    }
+    std::unique_ptr<render::Window> window;
+    std::unique_ptr<render::SceneRenderer> scene;
+    std::unique_ptr<render::InterfaceRenderer> ui;
     std::string error;
-    auto window = render::Window::Open(options, error);
-    if (!window) {
-        state.SkipWithError(("no window to draw in (" + error + "); run it under a display, e.g. xvfb-run").c_str());
+};
+
+void BM_WindowFrameMidWave(benchmark::State& state) {
+    static Screen screen;
+    if (!screen.ui) {
+        state.SkipWithError(screen.error.c_str());
         return;
     }
-    auto scene = render::SceneRenderer::Create(error);
-    std::string warning;
-    auto ui = scene ? render::InterfaceRenderer::Create(error, warning) : nullptr;
-    if (!scene || !ui) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    const render::MeasureText measure = [&ui](std::string_view text, float size, bool bold) {
+    render::Window* window = screen.window.get();
+    render::SceneRenderer* scene = screen.scene.get();
+    render::InterfaceRenderer* ui = screen.ui.get();
+    const render::MeasureText measure = [ui](std::string_view text, float size, bool bold) {
         return ui->Measure(text, size, bold);
     };
 
@@ -110,24 +124,34 @@ void BM_WindowFrameMidWave(benchmark::State& state) {
     level.h.engine().screen().SetResolution(viewport.drawableWidth, viewport.drawableHeight);
     engine::DrawSnapshot snapshot;
     render::DrawList list;
-    double logic = 0.0, sceneDraw = 0.0, interfaceDraw = 0.0;
+    double logic = 0.0, sceneDraw = 0.0, interfaceDraw = 0.0, listBuild = 0.0;
+    std::uint64_t logicAllocs = 0, sceneAllocs = 0, interfaceAllocs = 0;
     std::size_t meshes = 0, commands = 0;
     bench::AllocationsPerIteration allocs(state);
     for (auto _ : state) {
+        const std::uint64_t a0 = bench::AllocationCount();
         const auto t0 = Clock::now();
         level.Step();
         const auto t1 = Clock::now();
+        const std::uint64_t a1 = bench::AllocationCount();
         engine::BuildDrawSnapshot(level.h.engine(), snapshot);
         render::BuildDrawList(snapshot, viewport, measure, list);
+        const auto tList = Clock::now();
         scene->Draw(list, viewport);
         glFinish();
         const auto t2 = Clock::now();
+        const std::uint64_t a2 = bench::AllocationCount();
         ui->Draw(list.ui, viewport);
         glFinish();
         const auto t3 = Clock::now();
+        const std::uint64_t a3 = bench::AllocationCount();
+        logicAllocs += a1 - a0;
+        sceneAllocs += a2 - a1;
+        interfaceAllocs += a3 - a2;
         window->Swap();
         logic += Microseconds(t1 - t0);
         sceneDraw += Microseconds(t2 - t1);
+        listBuild += Microseconds(tList - t1);
         interfaceDraw += Microseconds(t3 - t2);
         meshes = list.meshes.size();
         commands = list.ui.size();
@@ -138,6 +162,11 @@ void BM_WindowFrameMidWave(benchmark::State& state) {
     state.counters["logic_us"] = perFrame(logic);
     state.counters["scene_us"] = perFrame(sceneDraw);
     state.counters["interface_us"] = perFrame(interfaceDraw);
+    state.counters["of_which_list_us"] = perFrame(listBuild);  // the snapshot and the draw list, in scene_us
+    // Which part the allocations per frame come from (ImGui's own allocations go past operator new).
+    state.counters["logic_allocs"] = perFrame(static_cast<double>(logicAllocs));
+    state.counters["scene_allocs"] = perFrame(static_cast<double>(sceneAllocs));
+    state.counters["interface_allocs"] = perFrame(static_cast<double>(interfaceAllocs));
     state.counters["meshes"] = static_cast<double>(meshes);
     state.counters["uiCommands"] = static_cast<double>(commands);
 }

@@ -24,15 +24,19 @@ bool DisplayThere() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (!DisplayThere() || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!DisplayThere()) {
         error = "no display found";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = fmt::format("no display found ({})", SDL_GetError());
         return nullptr;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!std::getenv("SDL_VIDEODRIVER") && driver &&
         (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        error = "no display found";
+        error = fmt::format("no display found (SDL fell back to its {} driver)", driver);
         return nullptr;
     }
     std::unique_ptr<Window> window(new Window());
