@@ -43,30 +43,6 @@ Vector3 EyePoint(const Matrix4x4& view, const Vector3& p) {
 
 bool Finite(float v) { return std::isfinite(v); }
 
-// OpenGL's projections (right-handed eye space looking down -Z, depth to -1..1).
-// FIXME: Matrix4x4::Perspective and Ortho once the engine's matrix arithmetic is in.
-Matrix4x4 PerspectiveMatrix(float fovYDegrees, float aspect, float zNear, float zFar) {
-    const float f = 1.0f / std::tan(fovYDegrees * std::numbers::pi_v<float> / 360.0f);
-    Matrix4x4 m;
-    m(0, 0) = f / aspect;
-    m(1, 1) = f;
-    m(2, 2) = (zFar + zNear) / (zNear - zFar);
-    m(2, 3) = 2.0f * zFar * zNear / (zNear - zFar);
-    m(3, 2) = -1.0f;
-    m(3, 3) = 0.0f;
-    return m;
-}
-Matrix4x4 OrthoMatrix(float left, float right, float bottom, float top, float zNear, float zFar) {
-    Matrix4x4 m;
-    m(0, 0) = 2.0f / (right - left);
-    m(1, 1) = 2.0f / (top - bottom);
-    m(2, 2) = -2.0f / (zFar - zNear);
-    m(0, 3) = -(right + left) / (right - left);
-    m(1, 3) = -(top + bottom) / (top - bottom);
-    m(2, 3) = -(zFar + zNear) / (zFar - zNear);
-    return m;
-}
-
 // The camera's projection at the window's aspect, from its own lens; a lens that cannot project
 // (no depth range, no angle) is brought back to the nearest one that can.
 Matrix4x4 ProjectionFor(const engine::CameraItem& camera, float aspect) {
@@ -77,10 +53,10 @@ Matrix4x4 ProjectionFor(const engine::CameraItem& camera, float aspect) {
         // The snapshot's projection holds the half-height: 1 / m(1, 1).
         const float m11 = camera.projection(1, 1);
         const float half = Finite(m11) && m11 != 0.0f ? std::abs(1.0f / m11) : 5.0f;
-        return OrthoMatrix(-half * aspect, half * aspect, -half, half, nearClip, farClip);
+        return Matrix4x4::Ortho(-half * aspect, half * aspect, -half, half, nearClip, farClip);
     }
     const float fov = Finite(camera.fieldOfView) ? std::clamp(camera.fieldOfView, 0.01f, 179.0f) : 60.0f;
-    return PerspectiveMatrix(fov, aspect, nearClip, farClip);
+    return Matrix4x4::Perspective(fov, aspect, nearClip, farClip);
 }
 
 // Working storage kept between frames, so a steady frame allocates nothing.
@@ -215,13 +191,14 @@ private:
         if (!(clip.w > 1e-6f)) return;
         const float x = (clip.x / clip.w * 0.5f + 0.5f) * static_cast<float>(viewport_.drawableWidth);
         const float y = (0.5f - clip.y / clip.w * 0.5f) * static_cast<float>(viewport_.drawableHeight);
-        const float size = item.fontSize * item.worldScale;
+        const float scale = std::abs(item.worldScale);  // a mirrored text still reads
+        const float size = item.fontSize * scale;
         if (!Finite(x) || !Finite(y) || !(size > 0.0f)) return;
         TextStyle style;
         style.color = item.color;
         style.bold = item.bold;
         style.fontSize = size;
-        style.sizeScale = item.worldScale;
+        style.sizeScale = scale;
         ParseRichText(item.text, true, style, scratch.runs);
         Layout({x, y}, {x, y}, engine::TextAlignment::Center, false, size, nullptr);
     }
@@ -278,6 +255,7 @@ private:
         if (!(color.a > 0.0f)) return;
         Vector2 tl, br;
         viewport_.ScreenRectToDrawable(widget.rect, tl, br);
+        if (!Finite(tl.x) || !Finite(tl.y) || !Finite(br.x) || !Finite(br.y)) return;
         switch (widget.kind) {
             case WidgetItem::Kind::RawImage:
                 if (!widget.sprite.empty()) Rect(widget, tl, br, kRawImagePlaceholder * color);
@@ -293,6 +271,7 @@ private:
 
     // Up to four bands round the hole: above it, below it, and either side of it.
     void Holed(const WidgetItem& widget, Vector2 tl, Vector2 br, Color color) {
+        if (!(br.x > tl.x) || !(br.y > tl.y)) return;
         Vector2 htl, hbr;
         viewport_.ScreenRectToDrawable(*widget.hole, htl, hbr);
         htl = {std::clamp(htl.x, tl.x, br.x), std::clamp(htl.y, tl.y, br.y)};
@@ -378,7 +357,9 @@ private:
         progress[rays++] = end;
         std::sort(progress.begin() + 1, progress.begin() + static_cast<std::ptrdiff_t>(rays) - 1);
 
-        const auto toWindow = [&](Vector2 uv) { return Vector2{tl.x + uv.x * (br.x - tl.x), br.y - uv.y * (br.y - tl.y)}; };
+        const auto toWindow = [&](Vector2 uv) {
+            return Vector2{tl.x + uv.x * (br.x - tl.x), br.y - uv.y * (br.y - tl.y)};
+        };
         const auto hit = [&](float p) {
             const float radians = (start + direction * p) * std::numbers::pi_v<float> / 180.0f;
             float dx = std::cos(radians), dy = std::sin(radians);
@@ -533,14 +514,15 @@ private:
                 const TextRun& run = runs[segments[s].run];
                 const std::size_t begin = segments[s].begin, end = segments[e - 1].end;
                 const Vector2 size = Measure(run, begin, end);
-                if (end > begin && run.color.a > 0.0f) {
+                if (end > begin && run.color.a > 0.0f && run.fontSize > 0.0f) {
                     UiCommand& c = Command(UiCommand::Kind::Text, widget);
                     c.text.assign(run.text, begin, end - begin);
                     c.color = run.color;
                     c.fontSize = run.fontSize;
                     c.bold = run.bold;
                     // Runs of one line share its baseline: each sits at the bottom of the line's box.
-                    c.min = {width, y + height - kLineSpacing * run.fontSize + 0.5f * (kLineSpacing - 1.0f) * run.fontSize};
+                    const float gap = 0.5f * (kLineSpacing - 1.0f) * run.fontSize;  // above the glyphs
+                    c.min = {width, y + height - kLineSpacing * run.fontSize + gap};
                     c.max = {width + size.x, c.min.y + size.y};
                 }
                 width += size.x;

@@ -123,6 +123,8 @@ TEST_F(DrawListTest, ShapesBecomeMeshesInSnapshotOrderWithTheirSizeInTheModelMat
     const float expected[4][4] = {{0, 0, 4, 1}, {0, 3, 0, 2}, {-2, 0, 0, 3}, {0, 0, 0, 1}};
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) EXPECT_FLOAT_EQ(m.model(row, col), expected[row][col]) << row << "," << col;
+    const auto& shape = snapshot_.shapes[0];
+    EXPECT_EQ(m.model, shape.world * Matrix4x4::Scale(shape.size));
     EXPECT_EQ(list.meshes[1].kind, engine::Shape::Kind::Sphere);
     EXPECT_EQ(list.meshes[1].label, "head");
     EXPECT_EQ(list.meshes[1].color, (Color{0.2f, 0.4f, 0.6f, 1}));
@@ -169,6 +171,38 @@ TEST_F(DrawListTest, TheProjectionFollowsTheWindowsAspectNotTheSnapshots) {
     EXPECT_NEAR(list.projection(1, 1), 0.2f, 1e-5f);
     EXPECT_NEAR(list.projection(0, 0), 0.1f, 1e-5f);
     EXPECT_NEAR(list.projection(3, 3), 1.0f, 1e-5f);
+}
+
+TEST_F(DrawListTest, ALensThatCannotProjectIsBroughtBackToOneThatCan) {
+    struct Lens {
+        const char* name;
+        float fieldOfView, nearClip, farClip;
+    };
+    const float nan = std::nanf("");
+    for (const Lens& lens : {Lens{"NoDepthRange", 60, 0.3f, 0.3f}, Lens{"FarBeforeNear", 60, 10, 5},
+                             Lens{"NearAtTheEye", 60, 0, 100}, Lens{"NoAngle", 0, 0.3f, 100},
+                             Lens{"NotANumber", nan, nan, nan}}) {
+        auto camera = CameraLookingForward();
+        camera.fieldOfView = lens.fieldOfView;
+        camera.nearClip = lens.nearClip;
+        camera.farClip = lens.farClip;
+        snapshot_.camera = camera;
+        const auto& list = Build();
+        for (float v : list.projection.m) EXPECT_TRUE(std::isfinite(v)) << lens.name;
+    }
+}
+
+TEST_F(DrawListTest, AWidgetWhosePlaceIsNotANumberDrawsNothing) {
+    const float nan = std::nanf("");
+    auto& canvas = AddCanvas("hud");
+    canvas.widgets.push_back(Image("lost", {nan, 0, 10, 10}));
+    auto overlay = Image("overlay", {0, 0, 100, 100});
+    overlay.hole = Rect{nan, nan, 10, 10};
+    canvas.widgets.push_back(overlay);
+    canvas.widgets.push_back(Label("label", {0, nan, 100, 100}, "text", 20.0f));
+    Build();
+    EXPECT_EQ(Order(), (std::vector<std::string>{"Rect:overlay"}))
+        << "a hole that is not a number leaves the overlay whole";
 }
 
 // In eye space, whether the triangle's corners run anticlockwise seen from the camera.
@@ -248,9 +282,12 @@ TEST_F(DrawListTest, WorldTextsAreProjectedToTheWindowBeforeTheCanvasesAndSkippe
     // Straight ahead: the middle of the window. Behind the camera: nothing.
     snapshot_.worldTexts.push_back({{5, 0, 10}, 0.5f, "-25", Color::yellow, 40.0f, true});
     snapshot_.worldTexts.push_back({{5, 0, -20}, 1.0f, "behind", Color::white, 40.0f, false});
+    // A text on a mirrored object still reads, at its size.
+    snapshot_.worldTexts.push_back({{6, 0, 10}, -0.5f, "-7", Color::white, 40.0f, false});
     AddCanvas("hud").widgets.push_back(Image("panel", {0, 0, 10, 10}));
     const auto& list = Build();
-    ASSERT_EQ(Order(), (std::vector<std::string>{"Text", "Rect:panel"}));
+    ASSERT_EQ(Order(), (std::vector<std::string>{"Text", "Text", "Rect:panel"}));
+    EXPECT_FLOAT_EQ(list.ui[1].fontSize, 20.0f);
     const UiCommand& text = list.ui[0];
     EXPECT_EQ(text.text, "-25");
     EXPECT_FLOAT_EQ(text.fontSize, 20.0f);  // 40 at half scale
@@ -316,7 +353,9 @@ struct FillCase {
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
-    const auto side = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
+    const auto side = [](Vector2 o, Vector2 u, Vector2 v) {
+        return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x);
+    };
     const float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
     return !((d1 < 0 || d2 < 0 || d3 < 0) && (d1 > 0 || d2 > 0 || d3 > 0));
 }
@@ -343,7 +382,8 @@ TEST_P(FillTest, FillsThePartFromItsOrigin) {
     const UiCommand& fill = list.ui[0];
     float area = 0.0f;
     const auto holds = [&](Vector2 p) {
-        if (fill.kind == Kind::Rect) return p.x >= fill.min.x && p.x <= fill.max.x && p.y >= fill.min.y && p.y <= fill.max.y;
+        if (fill.kind == Kind::Rect)
+            return p.x >= fill.min.x && p.x <= fill.max.x && p.y >= fill.min.y && p.y <= fill.max.y;
         for (std::size_t i = 0; i + 2 < fill.points.size(); i += 3)
             if (InTriangle(p, fill.points[i], fill.points[i + 1], fill.points[i + 2])) return true;
         return false;
@@ -364,6 +404,7 @@ TEST_P(FillTest, FillsThePartFromItsOrigin) {
 }
 
 using M = engine::Image::FillMethod;
+constexpr float kTan22_5 = 0.41421356f;
 INSTANTIATE_TEST_SUITE_P(
     Methods, FillTest,
     ::testing::Values(
@@ -372,8 +413,8 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"VerticalFromTheBottom", M::Vertical, 0, true, 0.25f, 5000, {200, 615}, {200, 570}},
         FillCase{"VerticalFromTheTop", M::Vertical, 1, true, 0.25f, 5000, {200, 525}, {200, 570}},
         // From the bottom-left corner, clockwise from straight up: 22.5 degrees along the left edge.
-        FillCase{"Radial90Clockwise", M::Radial90, 0, true, 0.25f, 20000 * 0.5f * 0.41421356f, {110, 530}, {280, 610}},
-        FillCase{"Radial90Anticlockwise", M::Radial90, 0, false, 0.25f, 20000 * 0.5f * 0.41421356f, {280, 615}, {110, 530}},
+        FillCase{"Radial90Clockwise", M::Radial90, 0, true, 0.25f, kTan22_5 * 10000, {110, 530}, {280, 610}},
+        FillCase{"Radial90Anticlockwise", M::Radial90, 0, false, 0.25f, kTan22_5 * 10000, {280, 615}, {110, 530}},
         // From the bottom edge's middle, clockwise from the left: the bottom-left eighth.
         FillCase{"Radial180Clockwise", M::Radial180, 0, true, 0.25f, 2500, {120, 610}, {280, 610}},
         // From the bottom, a quarter turn clockwise: the bottom-left quarter; the other way, the right.

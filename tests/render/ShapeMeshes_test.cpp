@@ -45,7 +45,8 @@ TEST_P(ShapeMeshTest, FacesPointOutAndAreCounterClockwiseInEyeSpace) {
         EXPECT_GT(Vector3::Dot(a.normal, centroid), 0.0f);
         // Seen from outside in eye space, the corners go anticlockwise: the right-handed cross product
         // of the flipped corners points along the flipped normal.
-        const Vector3 winding = Vector3::Cross(FlipZ(b.position) - FlipZ(a.position), FlipZ(c.position) - FlipZ(a.position));
+        const Vector3 ea = FlipZ(a.position), eb = FlipZ(b.position), ec = FlipZ(c.position);
+        const Vector3 winding = Vector3::Cross(eb - ea, ec - ea);
         EXPECT_GT(Vector3::Dot(winding, FlipZ(a.normal)), 0.0f);
     }
 }
