@@ -268,8 +268,8 @@ TEST(ShooterRunTest, SaysWhenTheFramesRanOutAndFailsOnALevelThatCannotLoad) {
 }
 
 // Without a display the window cannot open: a run falls back to headless with one line and plays
-// on, while a screenshot, which needs the window, fails. The display is taken away from the runs
-// (and SDL held to X11), so no case can open a window whatever the machine has.
+// on, while a screenshot, which needs the window, fails. The display is taken away from the runs (no
+// DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER), so no case can open a window whatever the machine has.
 struct NoDisplayCase {
     const char* name;
     std::vector<std::string> args;  // "{tmp}" stands for the test's scratch folder
@@ -286,12 +286,9 @@ public:
     WithoutDisplay() {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
             if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
-        ::unsetenv("DISPLAY");
-        ::unsetenv("WAYLAND_DISPLAY");
-        ::setenv("SDL_VIDEODRIVER", "x11", 1);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) ::unsetenv(name);
     }
     ~WithoutDisplay() {
-        ::unsetenv("SDL_VIDEODRIVER");
         for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
     }
 
