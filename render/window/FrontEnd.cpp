@@ -73,9 +73,14 @@ FrontEnd::~FrontEnd() {
     engine_.RemoveRenderHook(renderHook_);
     if (audio_ && engine_.audio().sink() == audio_.get()) engine_.audio().SetSink(nullptr);
     if (input_) engine_.input().RemoveSource(input_.get());
-    // The GL objects go while their context is still there.
+    // The GL objects go while their context is still there; then the window, the sound, and SDL
+    // with what it started on the way (its message-bus connection).
     interface_.reset();
     scene_.reset();
+    window_.reset();
+    audio_.reset();
+    input_.reset();
+    SDL_Quit();
 }
 
 bool FrontEnd::PollEvents() {
