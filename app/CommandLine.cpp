@@ -30,6 +30,19 @@ std::optional<T> Whole(const std::string& text, T low, T high) {
     return static_cast<T>(value);
 }
 
+// A new file made in `folder` and removed again: the save and the screenshot are written that way.
+bool CanWriteIn(const std::filesystem::path& folder) {
+    const auto probe = folder / fmt::format(".write-test-{}", ::getpid());
+    bool written = false;
+    {
+        std::ofstream out(probe, std::ios::binary);
+        written = static_cast<bool>(out << "x") && static_cast<bool>(out.flush());
+    }
+    std::error_code ec;
+    std::filesystem::remove(probe, ec);
+    return written;
+}
+
 std::string Bad(std::string_view option, const std::string& value, std::string_view want) {
     return fmt::format("shooter: {} {}: {}", option, value.empty() ? "\"\"" : value, want);
 }
@@ -44,8 +57,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     RunOptions o;
     std::optional<std::string> frames, levels, level, fixedFps, seed, scene;
     std::string logLevel = "warning";
-    std::optional<std::string> saveDir, dataDir;
+    std::optional<std::string> saveDir, dataDir, resolution, screenshot;
+    bool windowed = false;
     app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_flag("--windowed", windowed, "Play in a window (the default)");
+    app.add_flag("--fullscreen", o.fullscreen, "Play on the whole screen (desktop fullscreen)");
+    app.add_option("--resolution", resolution, "Size of the window, WIDTHxHEIGHT (default 1280x720)");
+    app.add_flag("--touch", o.touch, "Play as on a phone: the phone layout, the mouse as one finger");
+    app.add_option("--screenshot", screenshot, "With --frames N: draw frame N to this PNG file and stop");
     app.add_flag("--autoplay", o.autoplay,
                  "A scripted player plays from launch: through the menu, level after level");
     app.add_option("--frames", frames, "Stop after this many frames");
@@ -120,6 +139,23 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         if (dataDir->empty()) return fail(Bad("--data-dir", *dataDir, "name a folder"));
         o.dataDir = *dataDir;
     }
+    if (windowed && o.fullscreen) return fail("shooter: --windowed and --fullscreen: give one of them");
+    if (resolution) {
+        o.resolution = ParseResolution(*resolution);
+        if (!o.resolution)
+            return fail(Bad("--resolution", *resolution, "give the window's size as WIDTHxHEIGHT, each 160 to 16384"));
+        if (o.fullscreen)
+            return fail("shooter: --resolution sizes a window; desktop fullscreen takes the screen's size");
+    }
+    if (screenshot) {
+        if (screenshot->empty()) return fail(Bad("--screenshot", *screenshot, "name a PNG file"));
+        if (!o.frames) return fail("shooter: --screenshot needs --frames N, the frame it pictures");
+        if (o.headless) return fail("shooter: --screenshot pictures the window; leave out --headless");
+#ifndef SHOOTER_WINDOW
+        return fail("shooter: --screenshot: this build has no window front end (scripts/deps installs what it needs)");
+#endif
+        o.screenshot = *screenshot;
+    }
     parsed.options = o;
     return parsed;
 }
@@ -142,16 +178,29 @@ std::optional<std::string> CheckFolders(const RunOptions& options) {
         if (ec || !std::filesystem::is_directory(save))
             return fmt::format("shooter: --save-dir {}: cannot make the folder ({})", save.string(),
                                ec ? ec.message() : "a file of that name is in the way");
-        // A file made and removed again: the save is written the same way.
-        const auto probe = save / fmt::format(".write-test-{}", ::getpid());
-        bool written = false;
-        {
-            std::ofstream out(probe, std::ios::binary);
-            written = static_cast<bool>(out << "x") && static_cast<bool>(out.flush());
-        }
-        std::filesystem::remove(probe, ec);
-        if (!written) return fmt::format("shooter: --save-dir {}: the folder cannot be written", save.string());
+        if (!CanWriteIn(save)) return fmt::format("shooter: --save-dir {}: the folder cannot be written", save.string());
     }
+    return std::nullopt;
+}
+
+std::optional<Resolution> ParseResolution(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto width = Whole<int>(text.substr(0, x), 160, 16384);
+    const auto height = Whole<int>(text.substr(x + 1), 160, 16384);
+    if (!width || !height) return std::nullopt;
+    return Resolution{*width, *height};
+}
+
+std::optional<std::string> CheckScreenshotFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+    if (std::filesystem::is_directory(file, ec))
+        return fmt::format("shooter: --screenshot {}: that is a folder; name a PNG file", file.string());
+    if (!std::filesystem::is_directory(folder, ec))
+        return fmt::format("shooter: --screenshot {}: there is no folder {}", file.string(), folder.string());
+    if (!CanWriteIn(folder))
+        return fmt::format("shooter: --screenshot {}: the folder cannot be written", file.string());
     return std::nullopt;
 }
 

@@ -8,8 +8,21 @@
 
 #include "engine/log/Log.h"
 
+// A window's size in window points.
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    friend bool operator==(const Resolution&, const Resolution&) = default;
+};
+
 struct RunOptions {
     bool headless = false;
+    // The platform reports a phone, and the mouse acts as one finger on the on-screen controls.
+    bool touch = false;
+    bool fullscreen = false;  // desktop fullscreen; else a window (--windowed, the default)
+    std::optional<Resolution> resolution;
+    // With frames: the last frame is drawn to this PNG, and the run ends.
+    std::optional<std::filesystem::path> screenshot;
     bool autoplay = false;
     bool console = false;
     std::optional<long long> frames;  // stop after this many frames
@@ -41,6 +54,13 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
 // The save folder can be written (made when missing) and the data folder exists. The error line, or
 // none.
 std::optional<std::string> CheckFolders(const RunOptions& options);
+
+// "WIDTHxHEIGHT", each a whole number from 160 to 16384; none for anything else.
+std::optional<Resolution> ParseResolution(const std::string& text);
+
+// The screenshot can be written there: its folder exists and takes a new file, and the name is not
+// a folder's. The error line, or none; nothing is left behind.
+std::optional<std::string> CheckScreenshotFile(const std::filesystem::path& file);
 
 // A campaign level the campaign of `count` levels has; the error line, or none.
 std::optional<std::string> CheckLevel(int level, int count);

@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/FrameShell.h"
+
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -68,8 +70,9 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
     };
 
     if (auto bad = CheckFolders(options)) return fail(2, *bad);
+    if (options.screenshot)
+        if (auto bad = CheckScreenshotFile(*options.screenshot)) return fail(1, *bad);
     engine::Log::SetMinimumLevel(options.logLevel);
-    if (!options.headless) err << "The window front end is not in this build; running headless.\n";
 
     engine::EngineOptions engineOptions = GameEngineOptions(options.seed);
     const bool scratch = options.ScratchSave();
@@ -122,6 +125,10 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
         RegisterGameScenes(engine.scenes(), projectContainer);
         if (!engine.scenes().HasScene(options.scene))
             return giveUp(2, fmt::format("shooter: --scene {}: there is no scene with that build index", options.scene));
+        // The window, or headless, before the first scene: the interface is laid out for its screen.
+        OpenedShell opened = OpenFrameShell(engine, options, err);
+        if (!opened.shell) return giveUp(opened.exitCode, opened.error);
+        FrameShell& shell = *opened.shell;
         // The ads, analytics and publishing stand-ins: every call the game makes lands in their JSON-lines logs.
         engine::sdk::SdkServices sdks(engine, engine::sdk::SdkConfig::FromEnvironment());
         engine.scenes().RegisterStartupHook("AnalyticsActivator", &AnalyticsActivator::Activate);
@@ -151,6 +158,7 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
         bool levelSet = !options.level.has_value();
         std::optional<int> attemptsAtDone;  // attempts begun when the last level asked for ended
         while (!(stop && *stop) && (!options.frames || result.frames < *options.frames)) {
+            if (!shell.BeforeFrame()) break;
             // Typed lines run in the first step of the coming frame, with the other input events;
             // not while the start scene is up, whose start step registers the commands (piped
             // lines arrive at once).
@@ -162,6 +170,10 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
                 });
             engine.Step(frameSeconds);
             ++result.frames;
+            if (auto bad = shell.AfterFrame(result.frames)) {
+                failure = *bad;
+                break;
+            }
             errors.Frame();
             // The chosen level goes into the save once the bootstrap has made it, before the menu
             // opens on it.
@@ -191,6 +203,9 @@ RunResult Run(const RunOptions& options, std::ostream& out, std::ostream& err, c
             }
         }
         feed.Stop();
+        if (!failure) failure = shell.Finish(result.frames);
+        // The window goes before the engine: it lets go of the hooks and devices it attached.
+        opened.shell.reset();
 
         const RunReport::Summary& summary = report.summary();
         result.played = summary.played;

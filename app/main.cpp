@@ -1,5 +1,6 @@
-// shooter: the game's executable. Headless it runs the loop on a fixed frame time, so a run is a
-// pure function of its arguments; the window front end is not part of this build yet.
+// shooter: the game's executable. It runs the loop on a fixed frame time, so a run is a pure
+// function of its arguments: in a window when the build has one and a display is there, else
+// headless.
 #include <atomic>
 #include <csignal>
 #include <iostream>

@@ -289,7 +289,9 @@ bool AutoPlayer::HandleWindows() {
         ReleaseAll();  // the pointer's button must be up before it clicks
         return true;
     }
-    if (!Settled(*open)) return true;
+    // A person clicks what can be seen: not a button its window still fades in over (the result
+    // windows wait a while before they show).
+    if (!Settled(*open) || (button && engine::CanvasGroup::AlphaOf(button->gameObject()) < 0.99f)) return true;
     ClickOnce(button);
     return true;
 }

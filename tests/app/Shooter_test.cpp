@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -119,7 +120,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "shooter: --save-dir {tmp}/afile/save: cannot make the folder (Not a directory)"},
         BadValue{"SceneNotBuilt", {"--scene", "9"}, "shooter: --scene 9: there is no scene with that build index"},
         BadValue{"UnknownLogLevel", {"--log-level", "loud"}, "shooter: --log-level loud: give info, warning or error"},
-        BadValue{"UnknownOption", {"--bogus"}, "shooter: The following argument was not expected: --bogus (see --help)"}),
+        BadValue{"UnknownOption", {"--bogus"}, "shooter: The following argument was not expected: --bogus (see --help)"},
+        BadValue{"ResolutionWithoutHeight", {"--resolution", "1280"},
+                 "shooter: --resolution 1280: give the window's size as WIDTHxHEIGHT, each 160 to 16384"},
+        BadValue{"ResolutionTooSmall", {"--resolution", "100x720"},
+                 "shooter: --resolution 100x720: give the window's size as WIDTHxHEIGHT, each 160 to 16384"},
+        BadValue{"ResolutionWithFullscreen", {"--fullscreen", "--resolution", "800x600"},
+                 "shooter: --resolution sizes a window; desktop fullscreen takes the screen's size"},
+        BadValue{"WindowedAndFullscreen", {"--windowed", "--fullscreen"},
+                 "shooter: --windowed and --fullscreen: give one of them"},
+        BadValue{"ScreenshotWithoutFrames", {"--screenshot", "{tmp}/shot.png"},
+                 "shooter: --screenshot needs --frames N, the frame it pictures"},
+        BadValue{"ScreenshotHeadless", {"--screenshot", "{tmp}/shot.png", "--frames", "5"},
+                 "shooter: --screenshot pictures the window; leave out --headless"}),
     [](const ::testing::TestParamInfo<BadValue>& info) { return std::string(info.param.name); });
 
 bool StartsWith(const std::string& line, const std::string& prefix) { return line.rfind(prefix, 0) == 0; }
@@ -253,6 +266,66 @@ TEST(ShooterRunTest, SaysWhenTheFramesRanOutAndFailsOnALevelThatCannotLoad) {
         EXPECT_EQ(outcome.out, "");
     }
 }
+
+// Without a display the window cannot open: a run falls back to headless with one line and plays
+// on, while a screenshot, which needs the window, fails. The display is taken away from the runs (no
+// DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER), so no case can open a window whatever the machine has.
+struct NoDisplayCase {
+    const char* name;
+    std::vector<std::string> args;  // "{tmp}" stands for the test's scratch folder
+    int exitCode;
+    std::string line;  // the one line on the error output
+};
+
+void PrintTo(const NoDisplayCase& c, std::ostream* out) { *out << c.name; }
+
+class NoDisplayTest : public ::testing::TestWithParam<NoDisplayCase> {};
+
+class WithoutDisplay {
+public:
+    WithoutDisplay() {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"})
+            if (const char* value = std::getenv(name)) saved_.emplace_back(name, value);
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) ::unsetenv(name);
+    }
+    ~WithoutDisplay() {
+        for (const auto& [name, value] : saved_) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_P(NoDisplayTest, FallsBackOrFailsWithOneLine) {
+    const NoDisplayCase& c = GetParam();
+    TempFolder tmp("nodisplay");
+    std::vector<std::string> args{"--save-dir", (tmp.path / "save").string(), "--frames", "3"};
+    for (const auto& arg : c.args) args.push_back(Fill(arg, tmp.path.string()));
+    const WithoutDisplay noDisplay;
+    const Outcome outcome = RunShooter(args, tmp.path);
+    EXPECT_EQ(outcome.exitCode, c.exitCode);
+    EXPECT_EQ(Lines(outcome.err), std::vector<std::string>{Fill(c.line, tmp.path.string())});
+    EXPECT_FALSE(std::filesystem::exists(tmp.path / "shot.png"));
+}
+
+#ifdef SHOOTER_WINDOW
+INSTANTIATE_TEST_SUITE_P(
+    Window, NoDisplayTest,
+    ::testing::Values(NoDisplayCase{"RunsHeadless", {}, 0, "shooter: no display found; running headless"},
+                      NoDisplayCase{"TouchRunsHeadless", {"--touch"}, 0, "shooter: no display found; running headless"},
+                      NoDisplayCase{"ScreenshotFails", {"--screenshot", "{tmp}/shot.png"}, 1,
+                                    "shooter: --screenshot {tmp}/shot.png: no display found"},
+                      NoDisplayCase{"ScreenshotToNoFolderFailsFirst", {"--screenshot", "{tmp}/none/shot.png"}, 1,
+                                    "shooter: --screenshot {tmp}/none/shot.png: there is no folder {tmp}/none"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
+#else
+INSTANTIATE_TEST_SUITE_P(
+    Window, NoDisplayTest,
+    ::testing::Values(NoDisplayCase{"RunsHeadless", {}, 0, "shooter: this build has no window front end; running headless"},
+                      NoDisplayCase{"ScreenshotFails", {"--screenshot", "{tmp}/shot.png"}, 2,
+                                    "shooter: --screenshot: this build has no window front end (scripts/deps installs what it needs)"}),
+    [](const ::testing::TestParamInfo<NoDisplayCase>& info) { return std::string(info.param.name); });
+#endif
 
 // Lines piped in all at once wait until the start scene has registered the bootstrap's commands.
 TEST(ShooterRunTest, PipedConsoleLinesReachTheBootstrapsCommands) {
