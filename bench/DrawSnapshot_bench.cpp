@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "bench/AllocationCounter.h"
+#include "bench/LevelAutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/draw/DrawSnapshot.h"
 #include "game/autoplay/AutoPlayer.h"
@@ -22,13 +23,7 @@ void BM_DrawSnapshotMidWave(benchmark::State& state) {
         state.SkipWithError("level 1 did not load");
         return;
     }
-    AutoPlayer& player = AutoPlayer::Create({});
-    LevelManager& m = *h.Manager();
-    AutoPlayer::Readout readout;
-    readout.playerAtPoint = m.onPlayerAtPoint();
-    readout.medKitCount = m.medKitCount();
-    readout.grenadeCount = m.grenadeCount();
-    player.SetReadout(readout);
+    AutoPlayer& player = StartAutoPlayer(h);
     const bool fighting = h.StepUntil(
         [&] {
             const AutoPlayer::Report& r = player.report();

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "bench/AllocationCounter.h"
+#include "bench/LevelAutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
@@ -25,17 +26,6 @@ namespace {
 constexpr int kLevel = 1;
 // Four game minutes for the autoplayer to win level 1; it needs well under one.
 constexpr int kMaxLevelFrames = 60 * 240;
-
-AutoPlayer& StartAutoPlayer(LevelHarness& h) {
-    AutoPlayer& player = AutoPlayer::Create({});
-    LevelManager& m = *h.Manager();
-    AutoPlayer::Readout readout;
-    readout.playerAtPoint = m.onPlayerAtPoint();
-    readout.medKitCount = m.medKitCount();
-    readout.grenadeCount = m.grenadeCount();
-    player.SetReadout(readout);
-    return player;
-}
 
 // Live enemies of the wave, and whether every one of them stands at its point running its queue.
 struct WaveState {

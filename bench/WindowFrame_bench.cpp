@@ -14,6 +14,7 @@
 #include <string>
 
 #include "bench/AllocationCounter.h"
+#include "bench/LevelAutoPlayer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/draw/DrawSnapshot.h"
@@ -45,13 +46,7 @@ int AliveEnemies(const LevelManager& m) {
 struct FirstFight {
     FirstFight() {
         if (!h.LoadCampaignLevel(1)) return;
-        AutoPlayer& player = AutoPlayer::Create({});
-        LevelManager& m = *h.Manager();
-        AutoPlayer::Readout readout;
-        readout.playerAtPoint = m.onPlayerAtPoint();
-        readout.medKitCount = m.medKitCount();
-        readout.grenadeCount = m.grenadeCount();
-        player.SetReadout(readout);
+        AutoPlayer& player = StartAutoPlayer(h);
         const bool engaged = h.StepUntil(
             [&] {
                 const AutoPlayer::Report& r = player.report();
