@@ -52,9 +52,8 @@ Matrix4x4 ProjectionFor(const engine::CameraItem& camera, float aspect) {
     float farClip = Finite(camera.farClip) ? camera.farClip : 1000.0f;
     if (farClip <= nearClip * 1.001f) farClip = nearClip * 1.001f + 1e-3f;
     if (camera.orthographic) {
-        // The snapshot's projection holds the half-height: 1 / m(1, 1).
-        const float m11 = camera.projection(1, 1);
-        const float half = Finite(m11) && m11 != 0.0f ? std::abs(1.0f / m11) : 5.0f;
+        const float size = camera.orthographicSize;
+        const float half = Finite(size) && size != 0.0f ? std::abs(size) : 5.0f;
         return Matrix4x4::Ortho(-half * aspect, half * aspect, -half, half, nearClip, farClip);
     }
     const float fov = Finite(camera.fieldOfView) ? std::clamp(camera.fieldOfView, 0.01f, 179.0f) : 60.0f;

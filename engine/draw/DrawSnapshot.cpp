@@ -241,6 +241,7 @@ void CameraOf(const Camera& camera, CameraItem& item) {
     item.nearClip = camera.nearClipPlane();
     item.farClip = camera.farClipPlane();
     item.orthographic = camera.orthographic();
+    item.orthographicSize = camera.orthographicSize();
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ struct CameraItem {
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     bool orthographic = false;
+    float orthographicSize = 5.0f;  // half the view's height, for an orthographic camera
 };
 
 // One drawn widget of a canvas: an Image, a RawImage or a Text on an active object.

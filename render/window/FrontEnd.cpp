@@ -102,7 +102,10 @@ bool FrontEnd::PollEvents() {
 
 void FrontEnd::Draw(const engine::DrawSnapshot& snapshot) {
     const Viewport& viewport = window_->viewport();
-    BuildDrawList(snapshot, viewport, measure_, list_);
+    // Turkish upper-cases i as İ: labels follow the interface's language.
+    const TextCasing casing =
+        engine_.localization().SelectedLocale() == "tr" ? TextCasing::Turkish : TextCasing::Default;
+    BuildDrawList(snapshot, viewport, measure_, list_, casing);
     scene_->Draw(list_, viewport);
     interface_->Draw(list_.ui, viewport);
 }

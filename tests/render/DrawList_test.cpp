@@ -191,8 +191,9 @@ TEST_F(DrawListTest, TheProjectionFollowsTheWindowsAspectNotTheSnapshots) {
     list = Build();
     EXPECT_NEAR(list.projection(0, 0) * 2.0f, list.projection(1, 1), 1e-5f);
 
-    // An orthographic camera keeps its height (the snapshot's 1 / m(1,1)) and widens with the window.
+    // An orthographic camera keeps its height (its half-height 5) and widens with the window.
     camera.orthographic = true;
+    camera.orthographicSize = 5.0f;
     camera.projection = Matrix4x4{};
     camera.projection(0, 0) = 0.1f;
     camera.projection(1, 1) = 0.2f;
